@@ -1,0 +1,135 @@
+// Actions: timed changes of a node, run by the action manager once a frame.
+//
+// Rules the game relies on:
+// - An action run now first steps on the next frame's action step. Its first
+//   step takes elapsed time 0; each later step adds the frame's dt. A
+//   zero-duration action completes on its first step, and a sequence goes
+//   straight on to the next part in the same step.
+// - A part inside a sequence takes its start values when the sequence reaches it.
+// - Several actions on one node step in the order they were started.
+// - getNumberOfRunningActions counts an action until its last step has run;
+//   forever actions always count.
+// - Stopping or removing from inside an action's own call-function step is safe.
+// - Removing a node with cleanup (or stopAllActions) drops its actions without
+//   calling their stop(); an action finishing or stopped by stopAction/stopActionByTag
+//   gets stop().
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/node.h"
+
+namespace lumen {
+
+class Action : public Ref {
+public:
+    static constexpr int INVALID_TAG = -1;
+
+    virtual Action* clone() const = 0;
+    virtual Action* reverse() const = 0;
+
+    virtual bool isDone() const;
+    virtual void startWithTarget(Node* target);
+    // Called when the action finishes or is stopped by tag or pointer.
+    virtual void stop();
+    // One frame: dt in seconds.
+    virtual void step(float dt);
+    // Progress t in 0..1 (instant actions get 1).
+    virtual void update(float t);
+
+    Node* getTarget() const { return _target; }
+    void setTarget(Node* target) { _target = target; }
+    Node* getOriginalTarget() const { return _originalTarget; }
+    int getTag() const { return _tag; }
+    void setTag(int tag) { _tag = tag; }
+    unsigned int getFlags() const { return _flags; }
+    void setFlags(unsigned int flags) { _flags = flags; }
+
+protected:
+    Action() = default;
+    Node* _originalTarget = nullptr;
+    Node* _target = nullptr;
+    int _tag = INVALID_TAG;
+    unsigned int _flags = 0;
+};
+
+class FiniteTimeAction : public Action {
+public:
+    float getDuration() const { return _duration; }
+    void setDuration(float duration) { _duration = duration; }
+    FiniteTimeAction* clone() const override = 0;
+    FiniteTimeAction* reverse() const override = 0;
+
+protected:
+    float _duration = 0;
+};
+
+// An action with a duration, stepped once per frame. Custom actions derive
+// from it: initWithDuration (0 allowed), startWithTarget, update(t), stop,
+// clone and reverse.
+class ActionInterval : public FiniteTimeAction {
+public:
+    bool initWithDuration(float duration);
+    float getElapsed() const { return _elapsed; }
+    bool isDone() const override;
+    void step(float dt) override;
+    void startWithTarget(Node* target) override;
+    ActionInterval* clone() const override = 0;
+    ActionInterval* reverse() const override = 0;
+    // Time scaling applied to dt (used by Speed-like wrappers).
+    void setAmplitudeRate(float amp) { _amplitudeRate = amp; }
+    float getAmplitudeRate() const { return _amplitudeRate; }
+
+protected:
+    float _elapsed = 0;
+    bool _firstTick = true;
+    bool _done = false;
+    float _amplitudeRate = 1;
+};
+
+// Zero-duration actions that act once (call-function, show, hide, place...).
+class ActionInstant : public FiniteTimeAction {
+public:
+    bool isDone() const override;
+    void step(float dt) override;
+    void update(float t) override;
+    void startWithTarget(Node* target) override;
+    ActionInstant* clone() const override = 0;
+    ActionInstant* reverse() const override = 0;
+
+protected:
+    bool _done = false;
+};
+
+// Runs every node's actions. One per director.
+class ActionManager : public Ref {
+public:
+    ActionManager();
+    ~ActionManager() override;
+
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAllActions();
+    // Drops the target's actions without calling their stop().
+    void removeAllActionsFromTarget(Node* target);
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsByTag(int tag, Node* target);
+    Action* getActionByTag(int tag, const Node* target) const;
+    std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    std::size_t getNumberOfRunningActions() const;
+
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    bool isTargetPaused(Node* target) const;
+
+    // Steps every action once.
+    void update(float dt);
+    bool validate() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
+
+} // namespace lumen

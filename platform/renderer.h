@@ -1,0 +1,35 @@
+// What nodes submit when they draw: textured triangles with a colour per
+// vertex, a blend function and a global z. The renderer (render/) sorts the
+// submissions of a frame by global z (stable, so tree order holds among
+// equals) and draws them.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/math.h"
+
+namespace lumen {
+
+class Texture2D;
+
+struct Vertex {
+    float x = 0, y = 0;   // window space (design units, y up)
+    Color4B color;        // straight (non-premultiplied) colour and alpha
+    float u = 0, v = 0;   // 0..1 across the texture, v down from the top row
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+    // Triangles of `texture` (null: untextured, vertex colour only).
+    virtual void addTriangles(float globalZ, Texture2D* texture, const BlendFunc& blend, const Vertex* vertices,
+                              int vertexCount, const uint16_t* indices, int indexCount) = 0;
+    // A quad given by its four corners: bottom-left, bottom-right, top-left, top-right.
+    void addQuad(float globalZ, Texture2D* texture, const BlendFunc& blend, const Vertex quad[4])
+    {
+        static const uint16_t kQuadIndices[6] = {0, 1, 2, 2, 1, 3};
+        addTriangles(globalZ, texture, blend, quad, 4, kQuadIndices, 6);
+    }
+};
+
+} // namespace lumen
