@@ -13,6 +13,15 @@
 // - Removing a node with cleanup (or stopAllActions) drops its actions without
 //   calling their stop(); an action finishing or stopped by stopAction/stopActionByTag
 //   gets stop().
+// - An action stopped or dropped from inside its own step goes no further: a
+//   sequence cut short by one of its call-function parts runs no later part.
+// - Pause is per target and not sticky: pauseTarget pauses the actions the
+//   target has now. A target with no actions when paused runs later ones
+//   normally; actions added while it still has paused ones join them paused.
+//   The target's entry goes when its last action ends, so a later action
+//   starts unpaused.
+// - Times are kept in double and a step within a microsecond of an action's
+//   end counts as its end, so float rounding never costs a frame.
 #pragma once
 
 #include <memory>
@@ -21,6 +30,14 @@
 #include "platform/node.h"
 
 namespace lumen {
+
+// Whether `time` has reached `mark` (seconds), allowing for the rounding of
+// float durations and progress values.
+inline bool timeReached(double time, double mark)
+{
+    double slack = 1e-6 + 2.5e-7 * (time < 0 ? -time : time);
+    return time + slack >= mark;
+}
 
 class Action : public Ref {
 public:
@@ -35,8 +52,12 @@ public:
     virtual void stop();
     // One frame: dt in seconds.
     virtual void step(float dt);
-    // Progress t in 0..1 (instant actions get 1).
+    // Progress t in 0..1 (instant actions get 1; eases may pass values
+    // outside while they overshoot, and always end with exactly 1).
     virtual void update(float t);
+    // Forgets the target without stop(): the manager calls it when it drops
+    // the action. Containers pass it on to the parts they run.
+    virtual void detachFromTarget();
 
     Node* getTarget() const { return _target; }
     void setTarget(Node* target) { _target = target; }
@@ -72,6 +93,8 @@ class ActionInterval : public FiniteTimeAction {
 public:
     bool initWithDuration(float duration);
     float getElapsed() const { return _elapsed; }
+    // The same in double, as accumulated.
+    double getElapsedExact() const { return _elapsedExact; }
     bool isDone() const override;
     void step(float dt) override;
     void startWithTarget(Node* target) override;
@@ -83,6 +106,7 @@ public:
 
 protected:
     float _elapsed = 0;
+    double _elapsedExact = 0;
     bool _firstTick = true;
     bool _done = false;
     float _amplitudeRate = 1;
@@ -103,24 +127,41 @@ protected:
 };
 
 // Runs every node's actions. One per director.
+//
+// Keeps one entry per target, in the order targets got their first action;
+// an entry retains its target and its actions and goes when the last action
+// ends. Adding and removing actions and targets during update() is safe: an
+// action added during a step first steps on the next update; a target whose
+// actions are dropped during the step is not touched again.
 class ActionManager : public Ref {
 public:
     ActionManager();
     ~ActionManager() override;
 
+    // Starts the action on the target (startWithTarget runs now). `paused`
+    // applies only when the target has no entry yet; otherwise the action
+    // joins the entry's state (Node::runAction passes isTargetPaused).
     void addAction(Action* action, Node* target, bool paused);
+    // Drops every action of every target, without stop().
     void removeAllActions();
     // Drops the target's actions without calling their stop().
     void removeAllActionsFromTarget(Node* target);
+    // These stop() what they remove.
     void removeAction(Action* action);
     void removeActionByTag(int tag, Node* target);
     void removeAllActionsByTag(int tag, Node* target);
+    // The target's first running action with that tag, or null.
     Action* getActionByTag(int tag, const Node* target) const;
     std::size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    std::size_t getNumberOfRunningActionsByTag(const Node* target, int tag) const;
     std::size_t getNumberOfRunningActions() const;
+    // Number of targets that have an entry (tests and benchmarks).
+    std::size_t getTargetCount() const;
 
+    // Pauses the actions the target has now; nothing when it has none.
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
+    // True while the target has an entry and it is paused.
     bool isTargetPaused(Node* target) const;
 
     // Steps every action once.

@@ -21,6 +21,8 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/event.h"
@@ -71,10 +73,18 @@ public:
 
     bool isOpenGLReady() const { return true; }
     void end() {}
+    // Touches between their begin and end (tests).
+    std::size_t activeTouchCount() const { return _touches.size(); }
 
 private:
     GLView() = default;
+    ~GLView() override;
+    enum class TouchPhase { BEGAN, MOVED, ENDED, CANCELLED };
+    void queueTouch(TouchPhase phase, int id, float x, float y);
+    void dispatchTouch(TouchPhase phase, int id, const Vec2& glPoint, const Vec2& viewPoint);
+
     std::string _name;
+    std::unordered_map<int, Touch*> _touches;
     Size _frameSize{1024, 768};
     Size _designSize{1024, 768};
     ResolutionPolicy _policy = ResolutionPolicy::EXACT_FIT;
@@ -149,6 +159,8 @@ private:
     ~Director() override;
     void setNextScene();
     void applySceneChangeHook(Scene* next);
+    // Exits, cleans up and releases every scene (end, reset).
+    void purgeScenes();
 
     Scene* _runningScene = nullptr;
     Scene* _nextScene = nullptr;

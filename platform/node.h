@@ -234,6 +234,11 @@ public:
     // Human-readable one-line description used by tests and traces.
     virtual std::string describe() const;
 
+    // Bumped by every change that can alter listener order (add, remove,
+    // reorder, z changes, scene changes); the dispatcher caches against it.
+    static uint64_t graphVersion() { return s_graphVersion; }
+    static void markGraphChanged() { ++s_graphVersion; }
+
 protected:
     Node();
     void sortAllChildren() const;
@@ -267,6 +272,7 @@ protected:
     mutable std::vector<Node*> _children;
     mutable bool _reorderChildDirty = false;
     bool _running = false;
+    bool _transitionFinished = false;
 
     mutable AffineTransform _transform;
     mutable bool _transformDirty = true;
@@ -274,6 +280,8 @@ protected:
     Scheduler* _scheduler = nullptr;
     ActionManager* _actionManager = nullptr;
     EventDispatcher* _eventDispatcher = nullptr;
+
+    static inline uint64_t s_graphVersion = 1;
 
     friend class Director;
 };

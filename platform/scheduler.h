@@ -42,6 +42,10 @@ public:
     void schedule(const SchedulerFunc& callback, void* target, float interval, bool paused, const std::string& key);
     void schedule(SEL_SCHEDULE selector, Ref* target, float interval, unsigned int repeat, float delay, bool paused);
     void scheduleUpdate(Node* target, int priority, bool paused);
+    // As the keyed schedule, for a node's own callbacks: the node is kept
+    // alive while its callback runs, so the callback may remove it.
+    void scheduleForNode(const SchedulerFunc& callback, Node* target, float interval, unsigned int repeat,
+                         float delay, bool paused, const std::string& key);
 
     void unschedule(const std::string& key, void* target);
     void unschedule(SEL_SCHEDULE selector, Ref* target);

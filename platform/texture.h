@@ -23,6 +23,9 @@ class Texture2D : public Ref {
 public:
     static Texture2D* createWithPixels(const std::string& name, int width, int height, std::vector<uint8_t> rgba);
     static Texture2D* createPlaceholder(const std::string& name, int width, int height);
+    // Decodes an encoded image (PNG, JPEG...) held in memory; null when the
+    // bytes are not an image.
+    static Texture2D* createWithImageData(const std::string& name, const std::vector<uint8_t>& bytes);
     ~Texture2D() override;
 
     const std::string& getName() const { return _name; }

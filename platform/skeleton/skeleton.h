@@ -1,0 +1,144 @@
+// A posable instance of skeleton data: bones with local and world
+// transforms, slots with colour and attachment, the draw order and the skin.
+//
+// World values are in the skeleton's own space (the skeleton node's space);
+// they are valid after updateWorldTransform(), which the skeleton node runs
+// every frame after posing. Rotations in degrees counter-clockwise, y up.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/ref.h"
+#include "platform/skeleton/skeleton_data.h"
+
+namespace lumen {
+
+class Bone {
+public:
+    explicit Bone(const BoneData& data) : _data(&data) { setToSetupPose(); }
+
+    const BoneData& getData() const { return *_data; }
+    const std::string& getName() const { return _data->name; }
+    Bone* getParent() const { return parent; }
+    void setToSetupPose();
+    // Computes the world transform from the local values and the parent's world transform.
+    void updateWorldTransform();
+
+    float getWorldX() const { return worldX; }
+    float getWorldY() const { return worldY; }
+    // The world direction of the bone's x axis, degrees counter-clockwise.
+    float getWorldRotationX() const;
+    float getWorldRotationY() const;
+    // Lengths of the world x and y axes (both positive).
+    float getWorldScaleX() const;
+    float getWorldScaleY() const;
+    // Skeleton space to the bone's space and back.
+    Vec2 localToWorld(const Vec2& local) const { return {a * local.x + b * local.y + worldX, c * local.x + d * local.y + worldY}; }
+    Vec2 worldToLocal(const Vec2& world) const;
+
+    Bone* parent = nullptr;
+    // Local pose (animated).
+    float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1, shearX = 0, shearY = 0;
+    // World transform: x' = a lx + b ly + worldX, y' = c lx + d ly + worldY.
+    float a = 1, b = 0, c = 0, d = 1, worldX = 0, worldY = 0;
+
+private:
+    const BoneData* _data;
+};
+
+class Slot {
+public:
+    Slot(const SlotData& data, Bone& bone) : _data(&data), _bone(&bone) { color = data.color; }
+
+    const SlotData& getData() const { return *_data; }
+    const std::string& getName() const { return _data->name; }
+    Bone& getBone() const { return *_bone; }
+    // The colour is read back exactly as set; the skin never changes it.
+    Color4F& getColor() { return color; }
+    const Color4F& getColor() const { return color; }
+    void setColor(const Color4F& c) { color = c; }
+    const Attachment* getAttachment() const { return attachment; }
+    const std::string& getAttachmentName() const { return attachmentName; }
+
+    Color4F color;
+    const Attachment* attachment = nullptr;
+    std::string attachmentName;
+
+private:
+    const SlotData* _data;
+    Bone* _bone;
+};
+
+// One slot's drawable geometry in skeleton space.
+struct SlotGeometry {
+    const Slot* slot = nullptr;
+    const Attachment* attachment = nullptr;
+    std::vector<float> positions; // x, y pairs
+    const float* uvs = nullptr;   // u, v pairs, as many as positions
+    const uint16_t* triangles = nullptr;
+    int triangleIndexCount = 0;
+};
+
+class Skeleton {
+public:
+    // Builds bones and slots in the setup pose with the default skin's
+    // attachments, world transforms computed.
+    explicit Skeleton(SkeletonData* data);
+    Skeleton(const Skeleton&) = delete;
+    Skeleton& operator=(const Skeleton&) = delete;
+
+    SkeletonData* getData() const { return _data.get(); }
+    std::vector<Bone>& getBones() { return _bones; }
+    const std::vector<Bone>& getBones() const { return _bones; }
+    // Slots in setup order (the data's order).
+    std::vector<Slot>& getSlots() { return _slots; }
+    const std::vector<Slot>& getSlots() const { return _slots; }
+    // Slots in the current draw order.
+    const std::vector<Slot*>& getDrawOrder() const { return _drawOrder; }
+    std::vector<Slot*>& getDrawOrder() { return _drawOrder; }
+
+    // Exact names; null when absent.
+    Bone* findBone(const std::string& name);
+    Slot* findSlot(const std::string& name);
+    int findSlotIndex(const std::string& name) const { return _data->findSlotIndex(name); }
+
+    void setToSetupPose();
+    void setBonesToSetupPose();
+    // Attachments and colours back to the setup values.
+    void setSlotsToSetupPose();
+    void setDrawOrderToSetupPose();
+    void updateWorldTransform();
+
+    // Switches skin: every slot showing an attachment takes the new skin's
+    // attachment of the same name (else the default skin's, else keeps its
+    // own). Colours are untouched. False (nothing changes) for an unknown name.
+    bool setSkin(const std::string& skinName);
+    void setSkin(const Skin* skin);
+    const Skin* getSkin() const { return _skin; }
+    // The attachment for a slot by name: current skin first, then the default skin.
+    const Attachment* getAttachment(int slotIndex, const std::string& attachmentName) const;
+    // Sets a slot's attachment by name ("" detaches). False when the slot or attachment is unknown.
+    bool setAttachment(const std::string& slotName, const std::string& attachmentName);
+    void setSlotAttachment(Slot& slot, const std::string& attachmentName);
+
+    // Region and mesh attachment vertices of a slot in skeleton space; false
+    // (out untouched) when the slot shows nothing drawable.
+    bool computeSlotGeometry(const Slot& slot, SlotGeometry& out) const;
+    // The box of every region and mesh attachment in the current pose,
+    // whatever the slot colours; false when nothing is attached.
+    bool getBounds(Rect& out) const;
+
+    // Tint of the whole skeleton, multiplied into every slot colour when drawn.
+    Color4F color;
+
+private:
+    RefPtr<SkeletonData> _data;
+    std::vector<Bone> _bones;
+    std::vector<Slot> _slots;
+    std::vector<Slot*> _drawOrder;
+    const Skin* _skin = nullptr;
+};
+
+} // namespace lumen

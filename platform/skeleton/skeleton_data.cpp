@@ -1,0 +1,145 @@
+#include "platform/skeleton/skeleton_data.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/skeleton/atlas.h"
+
+namespace lumen {
+
+SkeletonData::SkeletonData() = default;
+SkeletonData::~SkeletonData() = default;
+
+SkeletonData* SkeletonData::create()
+{
+    auto* data = new SkeletonData();
+    data->autorelease();
+    return data;
+}
+
+int SkeletonData::findBoneIndex(const std::string& boneName) const
+{
+    for (const BoneData& b : bones)
+        if (b.name == boneName)
+            return b.index;
+    return -1;
+}
+
+int SkeletonData::findSlotIndex(const std::string& slotName) const
+{
+    for (const SlotData& s : slots)
+        if (s.name == slotName)
+            return s.index;
+    return -1;
+}
+
+const BoneData* SkeletonData::findBone(const std::string& boneName) const
+{
+    int i = findBoneIndex(boneName);
+    return i < 0 ? nullptr : &bones[std::size_t(i)];
+}
+
+const SlotData* SkeletonData::findSlot(const std::string& slotName) const
+{
+    int i = findSlotIndex(slotName);
+    return i < 0 ? nullptr : &slots[std::size_t(i)];
+}
+
+const Skin* SkeletonData::findSkin(const std::string& skinName) const
+{
+    for (const auto& s : skins)
+        if (s->name == skinName)
+            return s.get();
+    return nullptr;
+}
+
+const Animation* SkeletonData::findAnimation(const std::string& animationName) const
+{
+    for (const auto& a : animations)
+        if (a->name == animationName)
+            return a.get();
+    return nullptr;
+}
+
+int SkeletonData::findEventIndex(const std::string& eventName) const
+{
+    for (std::size_t i = 0; i < events.size(); ++i)
+        if (events[i].name == eventName)
+            return int(i);
+    return -1;
+}
+
+const Attachment* Skin::getAttachment(int slotIndex, const std::string& attachmentName) const
+{
+    if (slotIndex < 0 || std::size_t(slotIndex) >= attachments.size())
+        return nullptr;
+    const auto& map = attachments[std::size_t(slotIndex)];
+    auto it = map.find(attachmentName);
+    return it == map.end() ? nullptr : it->second.get();
+}
+
+void RegionAttachment::updateGeometry()
+{
+    // A region packed without its transparent margins covers only part of the
+    // attachment's box; the offsets place that part inside it.
+    float packedW = width, packedH = height, originalW = width, originalH = height, offX = 0, offY = 0;
+    if (region && region->originalWidth > 0 && region->originalHeight > 0) {
+        packedW = float(region->width);
+        packedH = float(region->height);
+        originalW = float(region->originalWidth);
+        originalH = float(region->originalHeight);
+        offX = float(region->offsetX);
+        offY = float(region->offsetY);
+    }
+    float regionScaleX = originalW != 0 ? width / originalW * scaleX : scaleX;
+    float regionScaleY = originalH != 0 ? height / originalH * scaleY : scaleY;
+    float x1 = -width / 2 * scaleX + offX * regionScaleX;
+    float y1 = -height / 2 * scaleY + offY * regionScaleY;
+    float x2 = x1 + packedW * regionScaleX;
+    float y2 = y1 + packedH * regionScaleY;
+    float r = rotation * 3.14159265358979323846f / 180.0f;
+    float cs = std::cos(r), sn = std::sin(r);
+    const float corners[8] = {x1, y1, x2, y1, x2, y2, x1, y2};
+    for (int i = 0; i < 8; i += 2) {
+        offsets[i] = corners[i] * cs - corners[i + 1] * sn + x;
+        offsets[i + 1] = corners[i] * sn + corners[i + 1] * cs + y;
+    }
+
+    float u = 0, v = 0, u2 = 1, v2 = 1;
+    bool sideways = false;
+    if (region) {
+        u = region->u, v = region->v, u2 = region->u2, v2 = region->v2;
+        sideways = region->degrees == 90 || region->degrees == 270;
+    }
+    if (sideways) {
+        // Stored turned a quarter clockwise: the image's top-left sits at the page box's top-right.
+        const float rotated[8] = {u, v, u, v2, u2, v2, u2, v};
+        std::copy(rotated, rotated + 8, uvs);
+    } else {
+        const float upright[8] = {u, v2, u2, v2, u2, v, u, v};
+        std::copy(upright, upright + 8, uvs);
+    }
+}
+
+void MeshAttachment::updateUVs()
+{
+    float u = 0, v = 0, u2 = 1, v2 = 1;
+    bool sideways = false;
+    if (region) {
+        u = region->u, v = region->v, u2 = region->u2, v2 = region->v2;
+        sideways = region->degrees == 90 || region->degrees == 270;
+    }
+    uvs.resize(regionUVs.size());
+    for (std::size_t i = 0; i + 1 < regionUVs.size(); i += 2) {
+        float ru = regionUVs[i], rv = regionUVs[i + 1];
+        if (sideways) {
+            uvs[i] = u + (1 - rv) * (u2 - u);
+            uvs[i + 1] = v + ru * (v2 - v);
+        } else {
+            uvs[i] = u + ru * (u2 - u);
+            uvs[i + 1] = v + rv * (v2 - v);
+        }
+    }
+}
+
+} // namespace lumen

@@ -1,0 +1,1013 @@
+#include "platform/skeleton/skeleton_json.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "platform/log.h"
+#include "platform/skeleton/atlas.h"
+#include "platform/skeleton/attachment_loader.h"
+#include "platform/skeleton/skeleton_data.h"
+
+namespace lumen {
+
+// Ordered, so animations and skins keep the order of the file.
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+struct PendingLinkedMesh {
+    MeshAttachment* mesh;
+    std::string skin;   // empty: the default skin
+    std::string parent; // attachment name in that skin
+    int slot;
+};
+
+class Reader {
+public:
+    Reader(float scale, const AtlasAttachmentLoader* loader) : _scale(scale), _loader(loader) {}
+    bool read(const Json& root, SkeletonData& data);
+    const std::string& error() const { return _error; }
+
+private:
+    bool fail(std::string what)
+    {
+        if (_error.empty())
+            _error = std::move(what);
+        return false;
+    }
+
+    // ---- typed fields: a missing key (or null) gives the default -----------
+    bool number(const Json& obj, const char* key, float def, float& out, const std::string& where)
+    {
+        auto it = obj.find(key);
+        if (it == obj.end() || it->is_null()) {
+            out = def;
+            return true;
+        }
+        if (!it->is_number())
+            return fail(where + ": '" + key + "' is not a number");
+        out = it->get<float>();
+        if (!std::isfinite(out))
+            return fail(where + ": '" + key + "' is out of range");
+        return true;
+    }
+    bool text(const Json& obj, const char* key, const std::string& def, std::string& out, const std::string& where)
+    {
+        auto it = obj.find(key);
+        if (it == obj.end() || it->is_null()) {
+            out = def;
+            return true;
+        }
+        if (!it->is_string())
+            return fail(where + ": '" + key + "' is not a string");
+        out = it->get<std::string>();
+        return true;
+    }
+    bool color(const Json& obj, const char* key, Color4F& out, const std::string& where, bool alpha = true);
+    bool floatArray(const Json& obj, const char* key, std::vector<float>& out, const std::string& where);
+    // An object member that must be an object or an array when present.
+    const Json* member(const Json& obj, const char* key, bool wantArray, const std::string& where, bool& ok);
+
+    bool readSkeleton(const Json& root, SkeletonData& data);
+    bool readBones(const Json& root, SkeletonData& data);
+    bool readSlots(const Json& root, SkeletonData& data);
+    bool readSkins(const Json& root, SkeletonData& data);
+    bool readSkin(const std::string& skinName, const Json& slotsMap, SkeletonData& data);
+    bool readAttachment(const std::string& key, const Json& map, int slot, const std::string& skinName,
+                        std::unique_ptr<Attachment>& out);
+    bool readMesh(const Json& map, MeshAttachment& mesh, const std::string& where);
+    bool resolveLinkedMeshes(SkeletonData& data);
+    bool readEvents(const Json& root, SkeletonData& data);
+    bool readAnimations(const Json& root, SkeletonData& data);
+    bool readAnimation(const std::string& name, const Json& map, SkeletonData& data, Animation& anim);
+    bool readCurveKeys(const Json& keys, const char* const* valueKeys, const float* defaults, int channels,
+                       float valueScale, CurveTimeline& out, const std::string& where, float& duration);
+    bool readColorKeys(const Json& keys, const char* colorKey, unsigned mask, CurveTimeline& out,
+                       const std::string& where, float& duration);
+    bool readCurve(const Json& key, int channel, int channels, float t0, float v0, float t1, float v1,
+                   float valueScale, Curve& out, const std::string& where);
+    bool readDrawOrder(const Json& keys, const SkeletonData& data, DrawOrderTimeline& out, const std::string& where,
+                       float& duration);
+    // Largest "time" anywhere below (timelines the runtime does not play).
+    void maxTime(const Json& value, float& duration, int depth);
+
+    float _scale;
+    const AtlasAttachmentLoader* _loader;
+    bool _absoluteCurves = false;
+    bool _wrapRotations = true;
+    std::string _error;
+    std::vector<PendingLinkedMesh> _linked;
+    std::size_t _boneCount = 0;
+};
+
+bool parseHex(const std::string& s, std::size_t at, float& out)
+{
+    auto digit = [](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    };
+    int hi = digit(s[at]), lo = digit(s[at + 1]);
+    if (hi < 0 || lo < 0)
+        return false;
+    out = float(hi * 16 + lo) / 255.0f;
+    return true;
+}
+
+bool Reader::color(const Json& obj, const char* key, Color4F& out, const std::string& where, bool alpha)
+{
+    auto it = obj.find(key);
+    if (it == obj.end() || it->is_null())
+        return true;
+    if (!it->is_string())
+        return fail(where + ": '" + key + "' is not a colour");
+    const std::string& s = it->get_ref<const std::string&>();
+    if (s.size() != 8 && s.size() != 6)
+        return fail(where + ": bad colour '" + s + "'");
+    bool ok = parseHex(s, 0, out.r) && parseHex(s, 2, out.g) && parseHex(s, 4, out.b);
+    if (ok && s.size() == 8) {
+        float a;
+        ok = parseHex(s, 6, a);
+        if (alpha)
+            out.a = a;
+    }
+    if (!ok)
+        return fail(where + ": bad colour '" + s + "'");
+    return true;
+}
+
+bool Reader::floatArray(const Json& obj, const char* key, std::vector<float>& out, const std::string& where)
+{
+    out.clear();
+    auto it = obj.find(key);
+    if (it == obj.end() || it->is_null())
+        return true;
+    if (!it->is_array())
+        return fail(where + ": '" + key + "' is not an array");
+    out.reserve(it->size());
+    for (const Json& v : *it) {
+        if (!v.is_number())
+            return fail(where + ": '" + key + "' holds a non-number");
+        float f = v.get<float>();
+        if (!std::isfinite(f))
+            return fail(where + ": '" + key + "' holds a number out of range");
+        out.push_back(f);
+    }
+    return true;
+}
+
+const Json* Reader::member(const Json& obj, const char* key, bool wantArray, const std::string& where, bool& ok)
+{
+    ok = true;
+    auto it = obj.find(key);
+    if (it == obj.end() || it->is_null())
+        return nullptr;
+    if (wantArray ? !it->is_array() : !it->is_object()) {
+        ok = fail(where + ": '" + key + "' is not " + (wantArray ? "an array" : "an object"));
+        return nullptr;
+    }
+    return &*it;
+}
+
+bool Reader::read(const Json& root, SkeletonData& data)
+{
+    if (!root.is_object())
+        return fail("the file is not a JSON object");
+    return readSkeleton(root, data) && readBones(root, data) && readSlots(root, data) && readSkins(root, data) &&
+           resolveLinkedMeshes(data) && readEvents(root, data) && readAnimations(root, data);
+}
+
+bool Reader::readSkeleton(const Json& root, SkeletonData& data)
+{
+    bool ok;
+    const Json* skeleton = member(root, "skeleton", false, "skeleton", ok);
+    if (!ok)
+        return false;
+    if (!skeleton)
+        return true;
+    if (!text(*skeleton, "spine", "", data.version, "skeleton") || !number(*skeleton, "width", 0, data.width, "skeleton") ||
+        !number(*skeleton, "height", 0, data.height, "skeleton"))
+        return false;
+    int major = 0;
+    for (char c : data.version) {
+        if (c < '0' || c > '9')
+            break;
+        major = major * 10 + (c - '0');
+        if (major > 1000)
+            break;
+    }
+    // 4.x stores curves as absolute control points and rotations unwrapped.
+    _absoluteCurves = major >= 4;
+    _wrapRotations = major < 4;
+    data.width *= _scale;
+    data.height *= _scale;
+    return true;
+}
+
+bool Reader::readBones(const Json& root, SkeletonData& data)
+{
+    bool ok;
+    const Json* bones = member(root, "bones", true, "bones", ok);
+    if (!ok)
+        return false;
+    if (!bones)
+        return true;
+    for (const Json& b : *bones) {
+        std::string where = "bone " + std::to_string(data.bones.size());
+        if (!b.is_object())
+            return fail(where + " is not an object");
+        BoneData bone;
+        bone.index = int(data.bones.size());
+        if (!text(b, "name", "", bone.name, where))
+            return false;
+        if (bone.name.empty())
+            return fail(where + " has no name");
+        where = "bone '" + bone.name + "'";
+        if (data.findBoneIndex(bone.name) >= 0)
+            return fail(where + " is defined twice");
+        std::string parent;
+        if (!text(b, "parent", "", parent, where))
+            return false;
+        if (!parent.empty()) {
+            bone.parent = data.findBoneIndex(parent);
+            if (bone.parent < 0)
+                return fail(where + ": parent '" + parent + "' not found (parents come first)");
+        }
+        if (!number(b, "length", 0, bone.length, where) || !number(b, "x", 0, bone.x, where) ||
+            !number(b, "y", 0, bone.y, where) || !number(b, "rotation", 0, bone.rotation, where) ||
+            !number(b, "scaleX", 1, bone.scaleX, where) || !number(b, "scaleY", 1, bone.scaleY, where) ||
+            !number(b, "shearX", 0, bone.shearX, where) || !number(b, "shearY", 0, bone.shearY, where))
+            return false;
+        bone.length *= _scale;
+        bone.x *= _scale;
+        bone.y *= _scale;
+        std::string mode;
+        if (!text(b, "transform", "", mode, where) || (mode.empty() && !text(b, "inherit", "", mode, where)))
+            return false;
+        if (mode.empty() || mode == "normal")
+            bone.transformMode = TransformMode::Normal;
+        else if (mode == "onlyTranslation")
+            bone.transformMode = TransformMode::OnlyTranslation;
+        else if (mode == "noRotationOrReflection")
+            bone.transformMode = TransformMode::NoRotationOrReflection;
+        else if (mode == "noScale")
+            bone.transformMode = TransformMode::NoScale;
+        else if (mode == "noScaleOrReflection")
+            bone.transformMode = TransformMode::NoScaleOrReflection;
+        else
+            return fail(where + ": unknown transform mode '" + mode + "'");
+        // Older files: separate inheritance switches.
+        auto ir = b.find("inheritRotation"), is = b.find("inheritScale");
+        bool noRotation = ir != b.end() && ir->is_boolean() && !ir->get<bool>();
+        bool noScale = is != b.end() && is->is_boolean() && !is->get<bool>();
+        if (noRotation && noScale)
+            bone.transformMode = TransformMode::OnlyTranslation;
+        else if (noRotation)
+            bone.transformMode = TransformMode::NoRotationOrReflection;
+        else if (noScale)
+            bone.transformMode = TransformMode::NoScale;
+        data.bones.push_back(std::move(bone));
+    }
+    return true;
+}
+
+bool Reader::readSlots(const Json& root, SkeletonData& data)
+{
+    bool ok;
+    const Json* slots = member(root, "slots", true, "slots", ok);
+    if (!ok)
+        return false;
+    if (!slots)
+        return true;
+    for (const Json& s : *slots) {
+        std::string where = "slot " + std::to_string(data.slots.size());
+        if (!s.is_object())
+            return fail(where + " is not an object");
+        SlotData slot;
+        slot.index = int(data.slots.size());
+        if (!text(s, "name", "", slot.name, where))
+            return false;
+        if (slot.name.empty())
+            return fail(where + " has no name");
+        where = "slot '" + slot.name + "'";
+        if (data.findSlotIndex(slot.name) >= 0)
+            return fail(where + " is defined twice");
+        std::string bone;
+        if (!text(s, "bone", "", bone, where))
+            return false;
+        slot.bone = data.findBoneIndex(bone);
+        if (slot.bone < 0)
+            return fail(where + ": bone '" + bone + "' not found");
+        std::string blend;
+        if (!color(s, "color", slot.color, where) || !text(s, "attachment", "", slot.attachmentName, where) ||
+            !text(s, "blend", "normal", blend, where))
+            return false;
+        if (blend == "normal")
+            slot.blendMode = BlendMode::Normal;
+        else if (blend == "additive")
+            slot.blendMode = BlendMode::Additive;
+        else if (blend == "multiply")
+            slot.blendMode = BlendMode::Multiply;
+        else if (blend == "screen")
+            slot.blendMode = BlendMode::Screen;
+        else
+            return fail(where + ": unknown blend '" + blend + "'");
+        data.slots.push_back(std::move(slot));
+    }
+    return true;
+}
+
+bool Reader::readSkins(const Json& root, SkeletonData& data)
+{
+    _boneCount = data.bones.size();
+    auto it = root.find("skins");
+    if (it == root.end() || it->is_null())
+        return true;
+    if (it->is_object()) {
+        // Older layout: skin name -> slot name -> attachments.
+        for (auto& [skinName, slotsMap] : it->items())
+            if (!readSkin(skinName, slotsMap, data))
+                return false;
+    } else if (it->is_array()) {
+        for (const Json& skin : *it) {
+            if (!skin.is_object())
+                return fail("skins: an entry is not an object");
+            std::string skinName;
+            if (!text(skin, "name", "", skinName, "skin"))
+                return false;
+            if (skinName.empty())
+                return fail("skins: a skin has no name");
+            auto att = skin.find("attachments");
+            static const Json kEmpty = Json::object();
+            if (!readSkin(skinName, att == skin.end() || att->is_null() ? kEmpty : *att, data))
+                return false;
+        }
+    } else {
+        return fail("'skins' is neither an object nor an array");
+    }
+    data.defaultSkin = data.findSkin("default");
+    return true;
+}
+
+bool Reader::readSkin(const std::string& skinName, const Json& slotsMap, SkeletonData& data)
+{
+    std::string where = "skin '" + skinName + "'";
+    if (!slotsMap.is_object())
+        return fail(where + " is not an object");
+    if (data.findSkin(skinName))
+        return fail(where + " is defined twice");
+    auto skin = std::make_unique<Skin>();
+    skin->name = skinName;
+    skin->attachments.resize(data.slots.size());
+    for (auto& [slotName, attachments] : slotsMap.items()) {
+        int slot = data.findSlotIndex(slotName);
+        if (slot < 0)
+            return fail(where + ": slot '" + slotName + "' not found");
+        if (!attachments.is_object())
+            return fail(where + ", slot '" + slotName + "': attachments are not an object");
+        for (auto& [key, map] : attachments.items()) {
+            std::unique_ptr<Attachment> attachment;
+            if (!readAttachment(key, map, slot, skinName, attachment))
+                return false;
+            skin->attachments[std::size_t(slot)][key] = std::move(attachment);
+        }
+    }
+    data.skins.push_back(std::move(skin));
+    return true;
+}
+
+bool Reader::readAttachment(const std::string& key, const Json& map, int slot, const std::string& skinName,
+                            std::unique_ptr<Attachment>& out)
+{
+    std::string where = "skin '" + skinName + "', attachment '" + key + "'";
+    if (!map.is_object())
+        return fail(where + " is not an object");
+    std::string name, path, type;
+    if (!text(map, "name", key, name, where) || !text(map, "path", name, path, where) ||
+        !text(map, "type", "region", type, where))
+        return false;
+
+    if (type == "region") {
+        auto region = std::make_unique<RegionAttachment>();
+        region->type = AttachmentType::Region;
+        if (!number(map, "x", 0, region->x, where) || !number(map, "y", 0, region->y, where) ||
+            !number(map, "rotation", 0, region->rotation, where) || !number(map, "scaleX", 1, region->scaleX, where) ||
+            !number(map, "scaleY", 1, region->scaleY, where) || !number(map, "width", 32, region->width, where) ||
+            !number(map, "height", 32, region->height, where) || !color(map, "color", region->color, where))
+            return false;
+        region->x *= _scale;
+        region->y *= _scale;
+        region->width *= _scale;
+        region->height *= _scale;
+        out = std::move(region);
+    } else if (type == "mesh" || type == "skinnedmesh" || type == "weightedmesh" || type == "linkedmesh") {
+        auto mesh = std::make_unique<MeshAttachment>();
+        mesh->type = AttachmentType::Mesh;
+        if (!color(map, "color", mesh->color, where) || !number(map, "width", 0, mesh->width, where) ||
+            !number(map, "height", 0, mesh->height, where))
+            return false;
+        mesh->width *= _scale;
+        mesh->height *= _scale;
+        if (type == "linkedmesh") {
+            PendingLinkedMesh link{mesh.get(), "", "", slot};
+            if (!text(map, "parent", "", link.parent, where) || !text(map, "skin", "", link.skin, where))
+                return false;
+            if (link.parent.empty())
+                return fail(where + ": linked mesh without a parent");
+            _linked.push_back(std::move(link));
+        } else if (!readMesh(map, *mesh, where)) {
+            return false;
+        }
+        out = std::move(mesh);
+    } else {
+        out = std::make_unique<Attachment>();
+        out->type = AttachmentType::Other;
+    }
+    out->name = name;
+    out->path = path;
+    out->kind = type;
+    if (out->type == AttachmentType::Other)
+        return true;
+    if (_loader) {
+        std::string error;
+        if (!_loader->resolve(*out, error))
+            return fail(where + ": " + error);
+    }
+    if (out->type == AttachmentType::Region)
+        static_cast<RegionAttachment&>(*out).updateGeometry();
+    else if (!static_cast<MeshAttachment&>(*out).regionUVs.empty())
+        static_cast<MeshAttachment&>(*out).updateUVs();
+    return true;
+}
+
+bool Reader::readMesh(const Json& map, MeshAttachment& mesh, const std::string& where)
+{
+    std::vector<float> vertices, triangles, hull;
+    if (!floatArray(map, "uvs", mesh.regionUVs, where) || !floatArray(map, "vertices", vertices, where) ||
+        !floatArray(map, "triangles", triangles, where))
+        return false;
+    if (mesh.regionUVs.size() % 2 != 0)
+        return fail(where + ": odd number of uvs");
+    std::size_t count = mesh.regionUVs.size() / 2;
+    if (count > 65535)
+        return fail(where + ": too many vertices");
+    mesh.vertexCount = int(count);
+    if (vertices.size() == mesh.regionUVs.size()) {
+        mesh.weighted = false;
+        for (float& v : vertices)
+            v *= _scale;
+        mesh.vertices = std::move(vertices);
+    } else {
+        // Weighted: per vertex a bone count, then (bone, x, y, weight) per bone.
+        mesh.weighted = true;
+        std::size_t k = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (k >= vertices.size())
+                return fail(where + ": weighted vertices end early");
+            float n = vertices[k];
+            if (!(n >= 0 && n <= 64) || n != std::floor(n))
+                return fail(where + ": bad bone count in weighted vertices");
+            std::size_t bones = std::size_t(n);
+            if (vertices.size() - k - 1 < bones * 4)
+                return fail(where + ": weighted vertices end early");
+            mesh.vertices.push_back(n);
+            ++k;
+            for (std::size_t j = 0; j < bones; ++j, k += 4) {
+                float b = vertices[k];
+                if (!(b >= 0 && b < float(_boneCount)) || b != std::floor(b))
+                    return fail(where + ": weighted vertex names bone " + std::to_string(b) + " that does not exist");
+                mesh.vertices.push_back(b);
+                mesh.vertices.push_back(vertices[k + 1] * _scale);
+                mesh.vertices.push_back(vertices[k + 2] * _scale);
+                mesh.vertices.push_back(vertices[k + 3]);
+            }
+        }
+        if (k != vertices.size())
+            return fail(where + ": vertices do not match the uvs");
+    }
+    if (triangles.size() % 3 != 0)
+        return fail(where + ": triangle indexes are not a multiple of 3");
+    mesh.triangles.reserve(triangles.size());
+    for (float t : triangles) {
+        if (!(t >= 0 && t < float(count)) || t != std::floor(t))
+            return fail(where + ": triangle index out of range");
+        mesh.triangles.push_back(uint16_t(t));
+    }
+    float hullLength = 0;
+    if (!number(map, "hull", 0, hullLength, where))
+        return false;
+    mesh.hullLength = int(std::clamp(hullLength, 0.0f, float(count)));
+    return true;
+}
+
+bool Reader::resolveLinkedMeshes(SkeletonData& data)
+{
+    for (const PendingLinkedMesh& link : _linked) {
+        const Skin* skin = link.skin.empty() ? data.findSkin("default") : data.findSkin(link.skin);
+        if (!skin)
+            return fail("linked mesh '" + link.mesh->name + "': skin '" + link.skin + "' not found");
+        const Attachment* parent = skin->getAttachment(link.slot, link.parent);
+        if (!parent || parent->type != AttachmentType::Mesh)
+            return fail("linked mesh '" + link.mesh->name + "': parent mesh '" + link.parent + "' not found");
+        const auto& p = static_cast<const MeshAttachment&>(*parent);
+        MeshAttachment& m = *link.mesh;
+        m.vertexCount = p.vertexCount;
+        m.vertices = p.vertices;
+        m.weighted = p.weighted;
+        m.regionUVs = p.regionUVs;
+        m.triangles = p.triangles;
+        m.hullLength = p.hullLength;
+        m.updateUVs();
+    }
+    _linked.clear();
+    return true;
+}
+
+bool Reader::readEvents(const Json& root, SkeletonData& data)
+{
+    bool ok;
+    const Json* events = member(root, "events", false, "events", ok);
+    if (!ok)
+        return false;
+    if (!events)
+        return true;
+    for (auto& [name, map] : events->items()) {
+        std::string where = "event '" + name + "'";
+        if (!map.is_object())
+            return fail(where + " is not an object");
+        EventData e;
+        e.name = name;
+        float i = 0;
+        if (!number(map, "int", 0, i, where) || !number(map, "float", 0, e.floatValue, where) ||
+            !text(map, "string", "", e.stringValue, where))
+            return false;
+        e.intValue = int(std::clamp(i, -2147483520.0f, 2147483520.0f));
+        data.events.push_back(std::move(e));
+    }
+    return true;
+}
+
+bool Reader::readCurve(const Json& key, int channel, int channels, float t0, float v0, float t1, float v1,
+                       float valueScale, Curve& out, const std::string& where)
+{
+    out = Curve{};
+    auto it = key.find("curve");
+    if (it == key.end() || it->is_null())
+        return true;
+    float n[4];
+    if (it->is_string()) {
+        const std::string& s = it->get_ref<const std::string&>();
+        if (s == "stepped")
+            out.type = CurveType::Stepped;
+        else if (s != "linear")
+            return fail(where + ": unknown curve '" + s + "'");
+        return true;
+    }
+    bool normalised = !_absoluteCurves;
+    if (it->is_number()) {
+        // Older form: "curve" is cx1, then "c2", "c3", "c4".
+        n[0] = it->get<float>();
+        if (!number(key, "c2", 0, n[1], where) || !number(key, "c3", 1, n[2], where) || !number(key, "c4", 1, n[3], where))
+            return false;
+        normalised = true;
+    } else if (it->is_array()) {
+        std::size_t size = it->size();
+        std::size_t first = 0;
+        if (size == std::size_t(4 * channels)) {
+            first = std::size_t(4 * channel);
+            // One bezier per channel means absolute values whatever the version says.
+            if (channels > 1)
+                normalised = false;
+        } else if (size == 4) {
+            first = 0;
+        } else {
+            return fail(where + ": curve has " + std::to_string(size) + " numbers");
+        }
+        for (std::size_t i = 0; i < 4; ++i) {
+            const Json& v = (*it)[first + i];
+            if (!v.is_number())
+                return fail(where + ": curve holds a non-number");
+            n[i] = v.get<float>();
+        }
+    } else {
+        return fail(where + ": bad curve");
+    }
+    for (float f : n)
+        if (!std::isfinite(f))
+            return fail(where + ": curve number out of range");
+    out.type = CurveType::Bezier;
+    if (normalised) {
+        out.cx1 = t0 + n[0] * (t1 - t0);
+        out.cy1 = v0 + n[1] * (v1 - v0);
+        out.cx2 = t0 + n[2] * (t1 - t0);
+        out.cy2 = v0 + n[3] * (v1 - v0);
+    } else {
+        out.cx1 = n[0];
+        out.cy1 = n[1] * valueScale;
+        out.cx2 = n[2];
+        out.cy2 = n[3] * valueScale;
+    }
+    // Control times outside the segment would make time go backwards.
+    out.cx1 = std::clamp(out.cx1, std::min(t0, t1), std::max(t0, t1));
+    out.cx2 = std::clamp(out.cx2, std::min(t0, t1), std::max(t0, t1));
+    return true;
+}
+
+bool Reader::readCurveKeys(const Json& keys, const char* const* valueKeys, const float* defaults, int channels,
+                           float valueScale, CurveTimeline& out, const std::string& where, float& duration)
+{
+    if (!keys.is_array())
+        return fail(where + ": keys are not an array");
+    out.channels = channels;
+    std::size_t n = keys.size();
+    out.times.resize(n);
+    out.values.resize(n * std::size_t(channels));
+    out.curves.resize(n * std::size_t(channels));
+    for (std::size_t i = 0; i < n; ++i) {
+        const Json& key = keys[i];
+        if (!key.is_object())
+            return fail(where + ": a key is not an object");
+        if (!number(key, "time", 0, out.times[i], where))
+            return false;
+        if (i > 0 && out.times[i] < out.times[i - 1])
+            return fail(where + ": key times go backwards");
+        for (int c = 0; c < channels; ++c) {
+            float v;
+            // Rotate keys: "angle" in 3.x, "value" in 4.x.
+            const char* name = valueKeys[c];
+            if (std::string(name) == "angle" && key.find("angle") == key.end())
+                name = "value";
+            if (!number(key, name, defaults[c], v, where))
+                return false;
+            out.values[i * std::size_t(channels) + std::size_t(c)] = v * valueScale;
+        }
+        duration = std::max(duration, out.times[i]);
+    }
+    if (_wrapRotations && valueKeys[0] == std::string("angle")) {
+        // 3.x turns the short way between keys; unwrap so plain interpolation does the same.
+        for (std::size_t i = 1; i < n; ++i) {
+            float diff = out.values[i] - out.values[i - 1];
+            diff = std::remainder(diff, 360.0f);
+            out.values[i] = out.values[i - 1] + diff;
+        }
+    }
+    for (std::size_t i = 0; i + 1 < n; ++i)
+        for (int c = 0; c < channels; ++c) {
+            std::size_t k = i * std::size_t(channels) + std::size_t(c);
+            std::size_t k1 = (i + 1) * std::size_t(channels) + std::size_t(c);
+            if (!readCurve(keys[i], c, channels, out.times[i], out.values[k], out.times[i + 1], out.values[k1],
+                           valueScale, out.curves[k], where))
+                return false;
+        }
+    return true;
+}
+
+bool Reader::readColorKeys(const Json& keys, const char* colorKey, unsigned mask, CurveTimeline& out,
+                           const std::string& where, float& duration)
+{
+    if (!keys.is_array())
+        return fail(where + ": keys are not an array");
+    int channels = 0;
+    for (int bit = 0; bit < 4; ++bit)
+        if (mask & (1u << bit))
+            ++channels;
+    out.channels = channels;
+    std::size_t n = keys.size();
+    out.times.resize(n);
+    out.values.resize(n * std::size_t(channels));
+    out.curves.resize(n * std::size_t(channels));
+    for (std::size_t i = 0; i < n; ++i) {
+        const Json& key = keys[i];
+        if (!key.is_object())
+            return fail(where + ": a key is not an object");
+        if (!number(key, "time", 0, out.times[i], where))
+            return false;
+        if (i > 0 && out.times[i] < out.times[i - 1])
+            return fail(where + ": key times go backwards");
+        float* v = &out.values[i * std::size_t(channels)];
+        if (mask == 0x8) {
+            if (!number(key, "value", 1, v[0], where))
+                return false;
+        } else {
+            Color4F c;
+            if (!color(key, colorKey, c, where))
+                return false;
+            const float all[4] = {c.r, c.g, c.b, c.a};
+            int k = 0;
+            for (int bit = 0; bit < 4; ++bit)
+                if (mask & (1u << bit))
+                    v[k++] = all[bit];
+        }
+        duration = std::max(duration, out.times[i]);
+    }
+    for (std::size_t i = 0; i + 1 < n; ++i)
+        for (int c = 0; c < channels; ++c) {
+            std::size_t k = i * std::size_t(channels) + std::size_t(c);
+            std::size_t k1 = k + std::size_t(channels);
+            if (!readCurve(keys[i], c, channels, out.times[i], out.values[k], out.times[i + 1], out.values[k1], 1,
+                           out.curves[k], where))
+                return false;
+        }
+    return true;
+}
+
+bool Reader::readDrawOrder(const Json& keys, const SkeletonData& data, DrawOrderTimeline& out,
+                           const std::string& where, float& duration)
+{
+    if (!keys.is_array())
+        return fail(where + ": keys are not an array");
+    const int slotCount = int(data.slots.size());
+    for (const Json& key : keys) {
+        if (!key.is_object())
+            return fail(where + ": a key is not an object");
+        float time;
+        if (!number(key, "time", 0, time, where))
+            return false;
+        if (!out.times.empty() && time < out.times.back())
+            return fail(where + ": key times go backwards");
+        std::vector<int> order;
+        auto offsets = key.find("offsets");
+        if (offsets != key.end() && !offsets->is_null()) {
+            if (!offsets->is_array())
+                return fail(where + ": 'offsets' is not an array");
+            order.assign(std::size_t(slotCount), -1);
+            std::vector<int> unchanged;
+            int original = 0;
+            for (const Json& o : *offsets) {
+                if (!o.is_object())
+                    return fail(where + ": an offset is not an object");
+                std::string slotName;
+                float offset;
+                if (!text(o, "slot", "", slotName, where) || !number(o, "offset", 0, offset, where))
+                    return false;
+                int slot = data.findSlotIndex(slotName);
+                if (slot < 0)
+                    return fail(where + ": slot '" + slotName + "' not found");
+                if (slot < original)
+                    return fail(where + ": offsets out of slot order");
+                while (original != slot)
+                    unchanged.push_back(original++);
+                float target = float(original) + offset;
+                if (!(target >= 0 && target < float(slotCount)) || offset != std::floor(offset))
+                    return fail(where + ": offset of slot '" + slotName + "' out of range");
+                if (order[std::size_t(target)] != -1)
+                    return fail(where + ": two slots moved to the same place");
+                order[std::size_t(target)] = original++;
+            }
+            while (original < slotCount)
+                unchanged.push_back(original++);
+            for (int i = slotCount - 1; i >= 0; --i) {
+                if (order[std::size_t(i)] != -1)
+                    continue;
+                if (unchanged.empty())
+                    return fail(where + ": inconsistent offsets");
+                order[std::size_t(i)] = unchanged.back();
+                unchanged.pop_back();
+            }
+        }
+        out.times.push_back(time);
+        out.orders.push_back(std::move(order));
+        duration = std::max(duration, time);
+    }
+    return true;
+}
+
+void Reader::maxTime(const Json& value, float& duration, int depth)
+{
+    if (depth > 8)
+        return;
+    if (value.is_object()) {
+        auto t = value.find("time");
+        if (t != value.end() && t->is_number()) {
+            float f = t->get<float>();
+            if (std::isfinite(f))
+                duration = std::max(duration, f);
+        }
+        for (const Json& v : value)
+            maxTime(v, duration, depth + 1);
+    } else if (value.is_array()) {
+        for (const Json& v : value)
+            maxTime(v, duration, depth + 1);
+    }
+}
+
+bool Reader::readAnimation(const std::string& name, const Json& map, SkeletonData& data, Animation& anim)
+{
+    const std::string where = "animation '" + name + "'";
+    if (!map.is_object())
+        return fail(where + " is not an object");
+    anim.name = name;
+    float duration = 0;
+    bool ok;
+
+    if (const Json* bones = member(map, "bones", false, where, ok)) {
+        for (auto& [boneName, timelines] : bones->items()) {
+            int bone = data.findBoneIndex(boneName);
+            std::string w = where + ", bone '" + boneName + "'";
+            if (bone < 0)
+                return fail(w + " not found");
+            if (!timelines.is_object())
+                return fail(w + ": timelines are not an object");
+            for (auto& [kind, keys] : timelines.items()) {
+                static const char* const kRotate[] = {"angle"};
+                static const char* const kXY[] = {"x", "y"};
+                static const char* const kValue[] = {"value"};
+                static const float kZero[] = {0, 0};
+                static const float kOne[] = {1, 1};
+                struct Kind {
+                    const char* name;
+                    BoneProperty property;
+                    const char* const* keys;
+                    const float* defaults;
+                    int channels;
+                    bool scaled;
+                };
+                static const Kind kKinds[] = {
+                    {"rotate", BoneProperty::Rotate, kRotate, kZero, 1, false},
+                    {"translate", BoneProperty::Translate, kXY, kZero, 2, true},
+                    {"translatex", BoneProperty::TranslateX, kValue, kZero, 1, true},
+                    {"translatey", BoneProperty::TranslateY, kValue, kZero, 1, true},
+                    {"scale", BoneProperty::Scale, kXY, kOne, 2, false},
+                    {"scalex", BoneProperty::ScaleX, kValue, kOne, 1, false},
+                    {"scaley", BoneProperty::ScaleY, kValue, kOne, 1, false},
+                    {"shear", BoneProperty::Shear, kXY, kZero, 2, false},
+                    {"shearx", BoneProperty::ShearX, kValue, kZero, 1, false},
+                    {"sheary", BoneProperty::ShearY, kValue, kZero, 1, false},
+                };
+                const Kind* k = nullptr;
+                for (const Kind& candidate : kKinds)
+                    if (kind == candidate.name)
+                        k = &candidate;
+                if (!k) {
+                    maxTime(keys, duration, 0);
+                    continue;
+                }
+                BoneTimeline t;
+                t.bone = bone;
+                t.property = k->property;
+                if (!readCurveKeys(keys, k->keys, k->defaults, k->channels, k->scaled ? _scale : 1, t.keys,
+                                   w + " " + kind, duration))
+                    return false;
+                if (t.keys.keyCount() > 0)
+                    anim.bones.push_back(std::move(t));
+            }
+        }
+    } else if (!ok) {
+        return false;
+    }
+
+    if (const Json* slots = member(map, "slots", false, where, ok)) {
+        for (auto& [slotName, timelines] : slots->items()) {
+            int slot = data.findSlotIndex(slotName);
+            std::string w = where + ", slot '" + slotName + "'";
+            if (slot < 0)
+                return fail(w + " not found");
+            if (!timelines.is_object())
+                return fail(w + ": timelines are not an object");
+            for (auto& [kind, keys] : timelines.items()) {
+                if (kind == "attachment") {
+                    if (!keys.is_array())
+                        return fail(w + " attachment: keys are not an array");
+                    AttachmentTimeline t;
+                    t.slot = slot;
+                    for (const Json& key : keys) {
+                        if (!key.is_object())
+                            return fail(w + " attachment: a key is not an object");
+                        float time;
+                        std::string attachment;
+                        if (!number(key, "time", 0, time, w) || !text(key, "name", "", attachment, w))
+                            return false;
+                        if (!t.times.empty() && time < t.times.back())
+                            return fail(w + " attachment: key times go backwards");
+                        t.times.push_back(time);
+                        t.names.push_back(std::move(attachment));
+                        duration = std::max(duration, time);
+                    }
+                    if (!t.times.empty())
+                        anim.attachments.push_back(std::move(t));
+                    continue;
+                }
+                struct ColorKind {
+                    const char* name;
+                    const char* key;
+                    unsigned mask;
+                };
+                static const ColorKind kColors[] = {
+                    {"color", "color", 0xF}, {"rgba", "color", 0xF}, {"rgb", "color", 0x7}, {"alpha", "value", 0x8},
+                    {"twoColor", "light", 0xF}, {"rgba2", "light", 0xF}, {"rgb2", "light", 0x7},
+                };
+                const ColorKind* c = nullptr;
+                for (const ColorKind& candidate : kColors)
+                    if (kind == candidate.name)
+                        c = &candidate;
+                if (!c) {
+                    maxTime(keys, duration, 0);
+                    continue;
+                }
+                SlotColorTimeline t;
+                t.slot = slot;
+                t.mask = c->mask;
+                if (!readColorKeys(keys, c->key, c->mask, t.keys, w + " " + kind, duration))
+                    return false;
+                if (t.keys.keyCount() > 0)
+                    anim.colors.push_back(std::move(t));
+            }
+        }
+    } else if (!ok) {
+        return false;
+    }
+
+    for (const char* key : {"drawOrder", "draworder"}) {
+        auto it = map.find(key);
+        if (it != map.end() && !it->is_null())
+            if (!readDrawOrder(*it, data, anim.drawOrder, where + " draw order", duration))
+                return false;
+    }
+
+    if (const Json* events = member(map, "events", true, where, ok)) {
+        for (const Json& key : *events) {
+            if (!key.is_object())
+                return fail(where + " events: a key is not an object");
+            EventKey e;
+            std::string eventName;
+            if (!number(key, "time", 0, e.time, where) || !text(key, "name", "", eventName, where))
+                return false;
+            e.event = data.findEventIndex(eventName);
+            if (e.event < 0)
+                return fail(where + ": event '" + eventName + "' not found");
+            const EventData& ed = data.events[std::size_t(e.event)];
+            float i = float(ed.intValue);
+            if (!number(key, "int", i, i, where) || !number(key, "float", ed.floatValue, e.floatValue, where) ||
+                !text(key, "string", ed.stringValue, e.stringValue, where))
+                return false;
+            e.intValue = int(std::clamp(i, -2147483520.0f, 2147483520.0f));
+            duration = std::max(duration, e.time);
+            anim.events.push_back(std::move(e));
+        }
+    } else if (!ok) {
+        return false;
+    }
+
+    // Timelines this runtime does not play still count toward the duration.
+    for (const char* key : {"ik", "transform", "path", "paths", "deform", "attachments", "physics"}) {
+        auto it = map.find(key);
+        if (it != map.end())
+            maxTime(*it, duration, 0);
+    }
+    anim.duration = duration;
+    return true;
+}
+
+bool Reader::readAnimations(const Json& root, SkeletonData& data)
+{
+    bool ok;
+    const Json* animations = member(root, "animations", false, "animations", ok);
+    if (!ok)
+        return false;
+    if (!animations)
+        return true;
+    for (auto& [name, map] : animations->items()) {
+        auto anim = std::make_unique<Animation>();
+        if (!readAnimation(name, map, data, *anim))
+            return false;
+        data.animations.push_back(std::move(anim));
+    }
+    return true;
+}
+
+} // namespace
+
+SkeletonJson::SkeletonJson(AtlasAttachmentLoader* loader) : _loader(loader) {}
+
+SkeletonJson::SkeletonJson(Atlas* atlas) : _loader(atlas ? AtlasAttachmentLoader::create(atlas) : nullptr) {}
+
+SkeletonJson::~SkeletonJson() = default;
+
+SkeletonData* SkeletonJson::readSkeletonData(const std::string& json, const std::string& name)
+{
+    _error.clear();
+    Json root = Json::parse(json, nullptr, false);
+    if (root.is_discarded()) {
+        _error = "Skeleton '" + name + "': not valid JSON";
+        log("%s", _error.c_str());
+        return nullptr;
+    }
+    RefPtr<SkeletonData> data(SkeletonData::create());
+    data->name = name;
+    if (_loader)
+        data->atlas = _loader->getAtlas();
+    Reader reader(_scale, _loader.get());
+    if (!reader.read(root, *data)) {
+        _error = "Skeleton '" + name + "': " + reader.error();
+        log("%s", _error.c_str());
+        return nullptr;
+    }
+    return data.get();
+}
+
+} // namespace lumen

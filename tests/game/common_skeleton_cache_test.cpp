@@ -1,0 +1,217 @@
+// The skeleton data cache: hits, misses, the slot limit, the launch reset and
+// keys that outlive the data they point at.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/SkeletonCache.h"
+#include "common/SkeletonHelpers.h"
+#include "harness/harness.h"
+#include "platform/layer.h"
+#include "platform/skeleton/skeleton_animation.h"
+#include "tests/game/common_test_skeleton.h"
+
+using namespace lumen;
+using plumtuft::test::HarnessTest;
+
+namespace {
+
+struct Write {
+    std::string key;
+    std::string value;
+};
+
+class SkeletonCacheTest : public HarnessTest {
+protected:
+    void SetUp() override
+    {
+        HarnessTest::SetUp();
+        SkeletonCache_Empty();
+        InstallSkeletonCache();
+        SkeletonCache_ResetForLaunch();
+        settings()->setObserver(
+            [this](const std::string&, const std::string& key, const std::string& value) {
+                writes.push_back({key, value});
+            });
+        cat = common_test::writeSkeleton(writableDir(), "Cat");
+        dog = common_test::writeSkeleton(writableDir(), "Dog");
+        writes.clear();
+        clearLog();
+    }
+
+    void TearDown() override
+    {
+        settings()->setObserver(nullptr);
+        SkeletonAnimation::setFileDataProvider(nullptr);
+        SkeletonCache_Empty();
+        HarnessTest::TearDown();
+    }
+
+    RefPtr<SkeletonAnimation> build(const common_test::SkeletonFiles& files, float scale = 1)
+    {
+        return RefPtr<SkeletonAnimation>(SkeletonAnimation::createWithJsonFile(files.json, files.atlas, scale));
+    }
+
+    bool hasSlot(SkeletonAnimation* node, const std::string& name)
+    {
+        return node->getSkeletonData()->findSlot(name) != nullptr;
+    }
+
+    std::string flagKey(const std::string& atlas) { return "SpineDataFlag_" + atlas; }
+    std::string indexKey(const std::string& atlas) { return "SpineDataIndexNumber_" + atlas; }
+
+    common_test::SkeletonFiles cat, dog;
+    std::vector<Write> writes;
+};
+
+TEST_F(SkeletonCacheTest, SecondNodeOfAnAtlasSharesTheFirstParse)
+{
+    auto first = build(cat);
+    auto second = build(cat);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->getSkeletonData(), second->getSkeletonData());
+    EXPECT_EQ(SkeletonCache_ParseCount(), 1);
+    EXPECT_FALSE(first->ownsSkeletonData());
+    EXPECT_FALSE(second->ownsSkeletonData());
+    EXPECT_EQ(logCount("1 Created From File index"), 1);
+    EXPECT_EQ(logCount(cat.atlas + " Created From Cache Animations "), 1);
+}
+
+TEST_F(SkeletonCacheTest, FirstUseWritesTheKeysInOrderAndFlushesEach)
+{
+    build(cat);
+    std::vector<std::string> keys;
+    for (const Write& w : writes)
+        keys.push_back(w.key);
+    EXPECT_EQ(keys, (std::vector<std::string>{flagKey(cat.atlas), indexKey(cat.atlas), "SpineIndex", "1000",
+                                              "SpineResetData"}));
+    EXPECT_TRUE(settings()->getBoolForKey(flagKey(cat.atlas)));
+    EXPECT_EQ(settings()->getIntegerForKey(indexKey(cat.atlas)), 1);
+    EXPECT_EQ(settings()->getIntegerForKey("SpineIndex"), 2);
+    EXPECT_EQ(settings()->getIntegerForKey("SpineResetData"), 1001);
+    EXPECT_EQ(settings()->getStringForKey("1000"), cat.atlas);
+    EXPECT_EQ(SkeletonCache_AtlasInSlot(1), cat.atlas);
+    EXPECT_EQ(SkeletonCache_JsonInSlot(1), cat.json);
+}
+
+TEST_F(SkeletonCacheTest, AtlasesTakeSlotsInTheOrderFirstParsed)
+{
+    auto a = build(dog);
+    auto b = build(cat);
+    EXPECT_EQ(SkeletonCache_DataInSlot(1), a->getSkeletonData());
+    EXPECT_EQ(SkeletonCache_DataInSlot(2), b->getSkeletonData());
+    EXPECT_EQ(SkeletonCache_DataInSlot(0), nullptr);
+    EXPECT_EQ(settings()->getStringForKey("1001"), cat.atlas);
+}
+
+TEST_F(SkeletonCacheTest, HitIgnoresTheScaleAndTheJsonFile)
+{
+    auto first = build(cat, 1);
+    auto scaled = build(cat, 2);
+    EXPECT_EQ(scaled->getSkeletonData(), first->getSkeletonData());
+    auto otherJson = build({dog.json, cat.atlas});
+    EXPECT_EQ(otherJson->getSkeletonData(), first->getSkeletonData());
+    EXPECT_TRUE(hasSlot(otherJson.get(), "Only_Cat"));
+    EXPECT_FALSE(hasSlot(otherJson.get(), "Only_Dog"));
+}
+
+TEST_F(SkeletonCacheTest, FreedNodesLeaveTheDataCached)
+{
+    SkeletonData* data = build(cat)->getSkeletonData();
+    AutoreleasePool::getInstance().clear();
+    auto later = build(cat);
+    EXPECT_EQ(later->getSkeletonData(), data);
+    EXPECT_EQ(SkeletonCache_ParseCount(), 1);
+}
+
+TEST_F(SkeletonCacheTest, LaunchResetClearsListedFlagsAndStartsAgainAtSlotOne)
+{
+    build(dog);
+    build(cat);
+    settings()->setBoolForKey(flagKey("Unlisted.atlas"), true);
+    SkeletonCache_ResetForLaunch();
+    EXPECT_FALSE(settings()->getBoolForKey(flagKey(dog.atlas)));
+    EXPECT_FALSE(settings()->getBoolForKey(flagKey(cat.atlas)));
+    EXPECT_TRUE(settings()->getBoolForKey(flagKey("Unlisted.atlas")));
+    EXPECT_EQ(settings()->getIntegerForKey("SpineIndex"), 1);
+    EXPECT_EQ(settings()->getIntegerForKey("SpineResetData"), 1000);
+    EXPECT_EQ(SkeletonCache_DataInSlot(1), nullptr);
+
+    clearLog();
+    auto again = build(cat);
+    EXPECT_EQ(SkeletonCache_ParseCount(), 1);
+    EXPECT_EQ(logCount("1 Created From File index"), 1);
+    EXPECT_EQ(SkeletonCache_DataInSlot(1), again->getSkeletonData());
+}
+
+TEST_F(SkeletonCacheTest, FullTableParsesPerNodeAndWritesNothing)
+{
+    settings()->setIntegerForKey("SpineIndex", kSkeletonCacheSlots - 1);
+    auto last = build(dog);
+    EXPECT_EQ(SkeletonCache_DataInSlot(kSkeletonCacheSlots - 1), last->getSkeletonData());
+    EXPECT_EQ(settings()->getIntegerForKey("SpineIndex"), kSkeletonCacheSlots);
+
+    writes.clear();
+    auto first = build(cat);
+    auto second = build(cat);
+    EXPECT_TRUE(writes.empty());
+    EXPECT_NE(first->getSkeletonData(), second->getSkeletonData());
+    EXPECT_TRUE(first->ownsSkeletonData());
+    EXPECT_FALSE(settings()->getBoolForKey(flagKey(cat.atlas)));
+    EXPECT_EQ(SkeletonCache_ParseCount(), 3);
+}
+
+TEST_F(SkeletonCacheTest, FlagWhoseSlotIsEmptyParsesAfreshWithoutWriting)
+{
+    settings()->setBoolForKey(flagKey(cat.atlas), true);
+    settings()->setIntegerForKey(indexKey(cat.atlas), 5);
+    writes.clear();
+    auto first = build(cat);
+    auto second = build(cat);
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first->getSkeletonData(), second->getSkeletonData());
+    EXPECT_TRUE(first->ownsSkeletonData());
+    EXPECT_TRUE(writes.empty());
+    EXPECT_EQ(logCount("Created From Cache Animations"), 0);
+}
+
+TEST_F(SkeletonCacheTest, StaleFlagPointingAtAnotherAtlasSlotIsAMiss)
+{
+    // A previous run left the cat's flag on slot 1; this run the dog took slot 1.
+    settings()->setBoolForKey(flagKey(cat.atlas), true);
+    settings()->setIntegerForKey(indexKey(cat.atlas), 1);
+    auto dogNode = build(dog);
+    ASSERT_EQ(SkeletonCache_AtlasInSlot(1), dog.atlas);
+
+    auto catNode = build(cat);
+    ASSERT_TRUE(catNode);
+    EXPECT_NE(catNode->getSkeletonData(), dogNode->getSkeletonData());
+    EXPECT_TRUE(hasSlot(catNode.get(), "Only_Cat"));
+    EXPECT_TRUE(catNode->ownsSkeletonData());
+    EXPECT_EQ(logCount(cat.atlas + " Created From Cache Animations "), 0);
+}
+
+TEST_F(SkeletonCacheTest, UnreadableFilesGiveNoNodeAndNoKeys)
+{
+    auto missing = build({writableDir() + "none.json", writableDir() + "none.atlas"});
+    EXPECT_FALSE(missing);
+    EXPECT_TRUE(writes.empty());
+}
+
+TEST_F(SkeletonCacheTest, HelperBuildsThroughTheCacheAtDataScaleOne)
+{
+    auto* layer = Layer::create();
+    SkeletonAnimation* first = createSkeletonAnimation(layer, cat.json, cat.atlas, 0.4f, Vec2(456, 100), 3);
+    SkeletonAnimation* second = createSkeletonAnimation(layer, cat.json, cat.atlas, 0.5f, Vec2(1, 2), 4);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->getSkeletonData(), second->getSkeletonData());
+    EXPECT_EQ(first->getParent(), layer);
+    EXPECT_FLOAT_EQ(first->getScaleX(), 0.4f);
+    EXPECT_FLOAT_EQ(first->getScaleY(), 0.4f);
+    EXPECT_EQ(first->getPosition(), Vec2(456, 100));
+    EXPECT_EQ(first->getLocalZOrder(), 3);
+    EXPECT_EQ(logCount("Created From Cache Animations"), 1);
+}
+
+} // namespace

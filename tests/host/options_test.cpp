@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "host/options.h"
+
+namespace plumtuft::host {
+namespace {
+
+OptionsResult parse(std::vector<const char*> args)
+{
+    args.insert(args.begin(), "plumtuft");
+    return parseOptions(int(args.size()), args.data());
+}
+
+TEST(HostOptions, NoOptionsMeansAWindowWithDefaults)
+{
+    OptionsResult r = parse({});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_FALSE(r.options.headless);
+    EXPECT_TRUE(r.options.assetDirs.empty());
+    EXPECT_FALSE(r.options.seed);
+    EXPECT_FALSE(r.options.today);
+    EXPECT_FALSE(r.options.seconds);
+}
+
+TEST(HostOptions, EveryOptionIsRead)
+{
+    OptionsResult r = parse({"--assets", "art", "--assets=more", "--data-dir", "data", "--headless", "--seed", "42",
+                             "--today", "2024-02-29", "--script", "s.txt", "--trace", "t.tsv", "--seconds", "2.5",
+                             "--screenshot", "end.png"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    const HostOptions& o = r.options;
+    EXPECT_EQ(o.assetDirs, (std::vector<std::string>{"art", "more"}));
+    EXPECT_EQ(o.dataDir, "data");
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.seed, 42u);
+    ASSERT_TRUE(o.today);
+    EXPECT_EQ(o.today->year, 2024);
+    EXPECT_EQ(o.today->month, 2);
+    EXPECT_EQ(o.today->day, 29);
+    EXPECT_EQ(o.scriptFile, "s.txt");
+    EXPECT_EQ(o.traceFile, "t.tsv");
+    EXPECT_DOUBLE_EQ(*o.seconds, 2.5);
+    EXPECT_EQ(o.screenshotFile, "end.png");
+}
+
+TEST(HostOptions, HelpIsAnOptionAndTheTextListsEveryOption)
+{
+    EXPECT_TRUE(parse({"--help"}).options.help);
+    std::string text = usageText();
+    for (const char* name : {"--assets", "--data-dir", "--headless", "--seed", "--today", "--script", "--trace",
+                             "--seconds", "--screenshot", "--help"})
+        EXPECT_NE(text.find(name), std::string::npos) << name;
+}
+
+struct BadLine {
+    std::vector<const char*> args;
+    const char* fragment;
+};
+
+class BadOptions : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(BadOptions, AreRefusedWithOneLineSayingWhy)
+{
+    OptionsResult r = parse(GetParam().args);
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error.find(GetParam().fragment), std::string::npos) << r.error;
+    EXPECT_EQ(r.error.find('\n'), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BadOptions,
+                         ::testing::Values(BadLine{{"--fullscreen"}, "unknown option '--fullscreen'"},
+                                           BadLine{{"headless"}, "unknown option 'headless'"},
+                                           BadLine{{"--seed"}, "needs a value N"},
+                                           BadLine{{"--seed", "-3"}, "whole number"},
+                                           BadLine{{"--seed", "12x"}, "whole number"},
+                                           BadLine{{"--today", "2024-02-30"}, "YYYY-MM-DD"},
+                                           BadLine{{"--today", "2023-02-29"}, "YYYY-MM-DD"},
+                                           BadLine{{"--today", "24-5-3"}, "YYYY-MM-DD"},
+                                           BadLine{{"--seconds", "soon"}, "number of seconds"},
+                                           BadLine{{"--seconds", "-1"}, "number of seconds"},
+                                           BadLine{{"--headless=yes"}, "takes no value"},
+                                           BadLine{{"--assets", ""}, "needs a folder"},
+                                           BadLine{{"--script"}, "needs a value FILE"}));
+
+TEST(HostOptions, DatesFollowTheCalendar)
+{
+    EXPECT_TRUE(parseDate("2024-02-29"));
+    EXPECT_FALSE(parseDate("2100-02-29"));
+    EXPECT_TRUE(parseDate("2000-02-29"));
+    EXPECT_TRUE(parseDate("2024-12-31"));
+    EXPECT_FALSE(parseDate("2024-13-01"));
+    EXPECT_FALSE(parseDate("2024-04-31"));
+    EXPECT_FALSE(parseDate("2024-4-03"));
+}
+
+} // namespace
+} // namespace plumtuft::host

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include "node_test_support.h"
+#include "platform/label.h"
+
+namespace lumen {
+namespace {
+
+using testing_support::NodeTest;
+using testing_support::RecordingRenderer;
+
+const char* const kFont = "fonts/DejaVuSans.ttf";
+
+class LabelTest : public NodeTest {
+protected:
+    Label* ttf(const std::string& text, float size = 24) { return Label::createWithTTF(text, kFont, size); }
+
+    // Leftmost column holding an opaque-ish pixel, or -1.
+    static int leftmostInk(Texture2D* texture)
+    {
+        const auto& px = texture->getPixels();
+        int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
+        for (int x = 0; x < w; ++x)
+            for (int y = 0; y < h; ++y)
+                if (px[(std::size_t(y) * w + x) * 4 + 3] > 128)
+                    return x;
+        return -1;
+    }
+};
+
+TEST_F(LabelTest, SizeIsMeasuredFromTheFontAndIsTheSameEveryTime)
+{
+    Label* a = ttf("Hello");
+    Label* b = ttf("Hello");
+    ASSERT_NE(a, nullptr);
+    EXPECT_GT(a->getContentSize().width, 20);
+    EXPECT_GT(a->getContentSize().height, 20);
+    EXPECT_EQ(a->getContentSize(), b->getContentSize());
+    EXPECT_EQ(a->getFontPath().substr(a->getFontPath().size() - 14), "DejaVuSans.ttf");
+}
+
+TEST_F(LabelTest, SizeChangesWithTheText)
+{
+    Label* label = ttf("Hi");
+    Size shortText = label->getContentSize();
+    label->setString("Hi there, cat");
+    EXPECT_EQ(label->getString(), "Hi there, cat");
+    EXPECT_GT(label->getContentSize().width, shortText.width);
+    EXPECT_EQ(label->getContentSize().height, shortText.height);
+    EXPECT_GT(ttf("Hi", 48)->getContentSize().height, shortText.height) << "bigger font, bigger box";
+}
+
+TEST_F(LabelTest, NewlinesMakeLines)
+{
+    Label* one = ttf("A");
+    Label* two = ttf("A\nBBBB");
+    EXPECT_EQ(two->getStringNumLines(), 2);
+    EXPECT_GT(two->getContentSize().height, one->getContentSize().height * 1.5f);
+    EXPECT_EQ(two->getContentSize().width, ttf("BBBB")->getContentSize().width);
+}
+
+TEST_F(LabelTest, DimensionsFixTheBoxAndWrapTheText)
+{
+    Label* label = Label::createWithTTF("the cat sat on the warm mat all day long", kFont, 24, Size(150, 200),
+                                        TextHAlignment::CENTER, TextVAlignment::CENTER);
+    EXPECT_EQ(label->getContentSize(), Size(150, 200));
+    EXPECT_GT(label->getStringNumLines(), 2);
+    for (const auto& line : label->getLines())
+        EXPECT_LE(ttf(line)->getContentSize().width, 150) << line;
+}
+
+TEST_F(LabelTest, MaxLineWidthWrapsWithoutFixingTheHeight)
+{
+    Label* label = ttf("one two three four five six");
+    float oneLine = label->getContentSize().height;
+    label->setMaxLineWidth(100);
+    EXPECT_GT(label->getStringNumLines(), 1);
+    EXPECT_LE(label->getContentSize().width, 100);
+    EXPECT_GT(label->getContentSize().height, oneLine);
+}
+
+TEST_F(LabelTest, ZeroHeightDimensionTakesTheTextHeight)
+{
+    Label* label = ttf("word");
+    float height = label->getContentSize().height;
+    label->setDimensions(300, 0);
+    EXPECT_EQ(label->getContentSize(), Size(300, height));
+}
+
+TEST_F(LabelTest, MissingFontFallsBackToTheBundledFontAndLogsOnce)
+{
+    Label* missing = Label::createWithTTF("Hello", "fonts/NoSuchFont.ttf", 24);
+    Label* again = Label::createWithTTF("Hello", "fonts/NoSuchFont.ttf", 24);
+    ASSERT_NE(missing, nullptr);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(missing->getContentSize(), ttf("Hello")->getContentSize());
+    EXPECT_EQ(logCount("NoSuchFont.ttf"), 1);
+}
+
+TEST_F(LabelTest, UnknownSystemFontMapsToTheBundledFont)
+{
+    Label* label = Label::createWithSystemFont("Hello", "Marker Felt", 24);
+    EXPECT_EQ(label->getContentSize(), ttf("Hello")->getContentSize());
+    EXPECT_EQ(label->getFontPath(), ttf("Hello")->getFontPath());
+}
+
+TEST_F(LabelTest, BoldAndOutlineGrowTheBox)
+{
+    Size plain = ttf("Bold cat")->getContentSize();
+    Label* bold = ttf("Bold cat");
+    bold->enableBold();
+    EXPECT_TRUE(bold->isBold());
+    EXPECT_GT(bold->getContentSize().width, plain.width);
+
+    Label* outlined = ttf("Bold cat");
+    outlined->enableOutline(Color4B(0, 0, 0, 255), 3);
+    EXPECT_EQ(outlined->getContentSize(), Size(plain.width + 6, plain.height + 6));
+    outlined->disableEffect();
+    EXPECT_EQ(outlined->getContentSize(), plain);
+}
+
+TEST_F(LabelTest, TextColourIsInTheTextureAndNodeColourTintsTheQuad)
+{
+    Label* label = ttf("W", 40);
+    label->setTextColor(Color4B(255, 0, 0, 255));
+    label->setColor(Color3B(1, 2, 3));
+    label->setOpacity(77);
+    Texture2D* texture = label->getTexture();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getPixelsWide(), int(label->getContentSize().width));
+    bool redInk = false;
+    const auto& px = texture->getPixels();
+    for (std::size_t i = 0; i < px.size(); i += 4)
+        redInk = redInk || (px[i + 3] == 255 && px[i] == 255 && px[i + 1] == 0 && px[i + 2] == 0);
+    EXPECT_TRUE(redInk);
+
+    RecordingRenderer renderer;
+    label->visit(&renderer, AffineTransform::IDENTITY);
+    ASSERT_EQ(renderer.submissions.size(), 1u);
+    EXPECT_EQ(renderer.submissions[0].texture, texture);
+    EXPECT_EQ(renderer.submissions[0].vertices[0].color, Color4B(1, 2, 3, 77));
+}
+
+TEST_F(LabelTest, TextureIsRenderedAgainOnlyAfterAChange)
+{
+    Label* label = ttf("Same");
+    Texture2D* first = label->getTexture();
+    EXPECT_EQ(label->getTexture(), first);
+    label->setPosition(30, 40);
+    EXPECT_EQ(label->getTexture(), first) << "moving needs no new texture";
+    label->setTextColor(Color4B(0, 255, 0, 255));
+    Texture2D* green = label->getTexture();
+    const auto& px = green->getPixels();
+    bool greenInk = false;
+    for (std::size_t i = 0; i < px.size(); i += 4)
+        greenInk = greenInk || (px[i + 3] == 255 && px[i + 1] == 255 && px[i] == 0);
+    EXPECT_TRUE(greenInk);
+}
+
+TEST_F(LabelTest, HorizontalAlignmentMovesTheInk)
+{
+    Label* label = Label::createWithTTF("ab", kFont, 24, Size(200, 40), TextHAlignment::LEFT);
+    int left = leftmostInk(label->getTexture());
+    label->setHorizontalAlignment(TextHAlignment::RIGHT);
+    int right = leftmostInk(label->getTexture());
+    label->setAlignment(TextHAlignment::CENTER, TextVAlignment::BOTTOM);
+    int centre = leftmostInk(label->getTexture());
+    EXPECT_LT(left, 10);
+    EXPECT_GT(right, 150);
+    EXPECT_GT(centre, left);
+    EXPECT_LT(centre, right);
+    EXPECT_EQ(label->getVerticalAlignment(), TextVAlignment::BOTTOM);
+}
+
+TEST_F(LabelTest, EmptyTextHasNoBoxAndDrawsNothing)
+{
+    Label* label = ttf("");
+    EXPECT_EQ(label->getContentSize(), Size::ZERO);
+    RecordingRenderer renderer;
+    label->visit(&renderer, AffineTransform::IDENTITY);
+    EXPECT_TRUE(renderer.submissions.empty());
+}
+
+TEST_F(LabelTest, Utf8TextIsMeasured)
+{
+    Label* label = ttf("Größe ñ");
+    EXPECT_GT(label->getContentSize().width, ttf("Gr")->getContentSize().width);
+}
+
+} // namespace
+} // namespace lumen
