@@ -1,4 +1,6 @@
-// Drawing costs on the headless OpenGL renderer (Mesa llvmpipe where there is no GPU).
+// Drawing costs on the headless OpenGL renderer (Mesa llvmpipe where there is
+// no GPU). Compare the Time column (wall clock): llvmpipe's threads do most of
+// the work, which the CPU column of this thread does not see.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 #include "platform/log.h"
 #include "platform/ref.h"
@@ -22,15 +23,18 @@ struct CacheSlot {
     std::string jsonFile;
 };
 
-struct CacheState {
+struct CacheTable {
     std::array<CacheSlot, kSkeletonCacheSlots> mydata;
     int parseCount = 0;
 };
 
-CacheState& state()
+// The table belongs to the installed provider: it lives as long as the
+// provider stays installed (the whole process once the launch installs it),
+// and goes with it when a test resets the skeleton nodes' provider.
+std::weak_ptr<CacheTable>& installedTable()
 {
-    static CacheState cache;
-    return cache;
+    static std::weak_ptr<CacheTable> table;
+    return table;
 }
 
 std::string flagKey(const std::string& atlas)
@@ -50,7 +54,7 @@ bool validSlot(int slot)
 
 // The cached data of the atlas, or null when the flag is clear or its slot
 // does not hold this atlas.
-SkeletonData* lookUp(const std::string& atlasFile)
+SkeletonData* lookUp(const CacheTable& table, const std::string& atlasFile)
 {
     UserDefault* store = UserDefault::getInstance();
     if (!store->getBoolForKey(flagKey(atlasFile)))
@@ -58,19 +62,19 @@ SkeletonData* lookUp(const std::string& atlasFile)
     int slot = store->getIntegerForKey(indexKey(atlasFile));
     if (!validSlot(slot))
         return nullptr;
-    const CacheSlot& entry = state().mydata[slot];
+    const CacheSlot& entry = table.mydata[slot];
     if (!entry.data || entry.atlasFile != atlasFile)
         return nullptr;
     return entry.data.get();
 }
 
-void store(SkeletonData* data, const std::string& jsonFile, const std::string& atlasFile, int slot)
+void store(CacheTable& table, SkeletonData* data, const std::string& jsonFile, const std::string& atlasFile, int slot)
 {
     UserDefault* settings = UserDefault::getInstance();
     settings->setBoolForKey(flagKey(atlasFile), true);
     settings->flush();
 
-    CacheSlot& entry = state().mydata[slot];
+    CacheSlot& entry = table.mydata[slot];
     entry.data = data;
     entry.atlasFile = atlasFile;
     entry.jsonFile = jsonFile;
@@ -87,15 +91,13 @@ void store(SkeletonData* data, const std::string& jsonFile, const std::string& a
     settings->flush();
 }
 
-} // namespace
-
-SkeletonSource SkeletonCache_Load(const std::string& jsonFile, const std::string& atlasFile, float scale)
+SkeletonSource load(CacheTable& table, const std::string& jsonFile, const std::string& atlasFile, float scale)
 {
-    if (SkeletonData* cached = lookUp(atlasFile)) {
+    if (SkeletonData* cached = lookUp(table, atlasFile)) {
         log("%s Created From Cache Animations ", atlasFile.c_str());
         return SkeletonSource{cached, false};
     }
-    ++state().parseCount;
+    ++table.parseCount;
     SkeletonSource source = SkeletonAnimation::readFiles(jsonFile, atlasFile, scale);
     if (!source.data)
         return source;
@@ -105,11 +107,20 @@ SkeletonSource SkeletonCache_Load(const std::string& jsonFile, const std::string
         // Slot 0 is never handed out, even by a store the launch never reset.
         int slot = std::max(settings->getIntegerForKey("SpineIndex"), kFirstSlot);
         if (slot < kSkeletonCacheSlots) {
-            store(source.data.get(), jsonFile, atlasFile, slot);
+            store(table, source.data.get(), jsonFile, atlasFile, slot);
             source.ownsData = false;
         }
     }
     return source;
+}
+
+} // namespace
+
+SkeletonSource SkeletonCache_Load(const std::string& jsonFile, const std::string& atlasFile, float scale)
+{
+    if (std::shared_ptr<CacheTable> table = installedTable().lock())
+        return load(*table, jsonFile, atlasFile, scale);
+    return SkeletonAnimation::readFiles(jsonFile, atlasFile, scale);
 }
 
 void SkeletonCache_ResetForLaunch()
@@ -129,32 +140,50 @@ void SkeletonCache_ResetForLaunch()
 
 void SkeletonCache_Empty()
 {
-    for (CacheSlot& entry : state().mydata)
-        entry = CacheSlot();
-    state().parseCount = 0;
+    if (std::shared_ptr<CacheTable> table = installedTable().lock())
+        *table = CacheTable();
 }
+
+namespace {
+
+const CacheSlot* slotEntry(int slot)
+{
+    std::shared_ptr<CacheTable> table = installedTable().lock();
+    return table && validSlot(slot) ? &table->mydata[slot] : nullptr;
+}
+
+} // namespace
 
 SkeletonData* SkeletonCache_DataInSlot(int slot)
 {
-    return validSlot(slot) ? state().mydata[slot].data.get() : nullptr;
+    const CacheSlot* entry = slotEntry(slot);
+    return entry ? entry->data.get() : nullptr;
 }
 
 std::string SkeletonCache_AtlasInSlot(int slot)
 {
-    return validSlot(slot) ? state().mydata[slot].atlasFile : std::string();
+    const CacheSlot* entry = slotEntry(slot);
+    return entry ? entry->atlasFile : std::string();
 }
 
 std::string SkeletonCache_JsonInSlot(int slot)
 {
-    return validSlot(slot) ? state().mydata[slot].jsonFile : std::string();
+    const CacheSlot* entry = slotEntry(slot);
+    return entry ? entry->jsonFile : std::string();
 }
 
 int SkeletonCache_ParseCount()
 {
-    return state().parseCount;
+    std::shared_ptr<CacheTable> table = installedTable().lock();
+    return table ? table->parseCount : 0;
 }
 
 void InstallSkeletonCache()
 {
-    SkeletonAnimation::setFileDataProvider(SkeletonCache_Load);
+    auto table = std::make_shared<CacheTable>();
+    installedTable() = table;
+    SkeletonAnimation::setFileDataProvider(
+        [table](const std::string& json, const std::string& atlas, float scale) {
+            return load(*table, json, atlas, scale);
+        });
 }

@@ -22,7 +22,7 @@ constexpr int kSkeletonCacheSlots = 200;
 // from the files, and cached when this atlas is used for the first time in
 // the run and a slot is free ("%d Created From File index" is logged).
 // ownsData is false for data the cache holds. Null data when the files
-// cannot be read.
+// cannot be read. With no cache installed it only parses.
 lumen::SkeletonSource SkeletonCache_Load(const std::string& jsonFile, const std::string& atlasFile, float scale);
 
 // The launch's reset: clears the flag of every atlas in the list, then
@@ -30,12 +30,14 @@ lumen::SkeletonSource SkeletonCache_Load(const std::string& jsonFile, const std:
 // table (nodes keep the data they hold). Every write is flushed.
 void SkeletonCache_ResetForLaunch();
 
-// Empties the in-memory table only (nodes keep the data they hold); tests
-// call it before their leak check.
+// Empties the installed cache's table only (nodes keep the data they hold).
 void SkeletonCache_Empty();
 
-// Installs SkeletonCache_Load as the skeleton nodes' file-data provider, so
-// every node built from files goes through the cache.
+// Installs a new, empty cache as the skeleton nodes' file-data provider, so
+// every node built from files goes through it. The in-memory table belongs
+// to the provider: it lives while the provider stays installed (for the
+// process, once the launch installs it) and is freed when the provider is
+// replaced or reset (SkeletonAnimation::setFileDataProvider(nullptr)).
 void InstallSkeletonCache();
 
 // For tests: the data held in a slot (null when empty) and the files it was read from.

@@ -332,6 +332,13 @@ int hostMain(int argc, const char* const* argv, const std::function<std::unique_
         std::fputs(usageText().c_str(), stdout);
         return 0;
     }
+    for (const auto& dir : parsed.options.assetDirs) {
+        std::error_code ignored;
+        if (!std::filesystem::is_directory(dir, ignored)) {
+            std::fprintf(stderr, "plumtuft: asset folder %s does not exist\n", dir.c_str());
+            return 2;
+        }
+    }
     Script script;
     if (!parsed.options.scriptFile.empty()) {
         script = loadScript(parsed.options.scriptFile);

@@ -7,6 +7,9 @@
 // and comes back. All three run on the frame loop's thread, between frames.
 #pragma once
 
+#include <functional>
+#include <string>
+
 namespace lumen {
 
 class Application {
@@ -34,5 +37,12 @@ protected:
 private:
     Application* _previous = nullptr;
 };
+
+// Opening a web page in the system's browser: the engine's open-URL
+// operation. It goes to the installed handler (the desktop host may open a
+// browser; tests record it); without one it only logs "openURL URL".
+// Returns what the handler returns (false without one).
+bool openURL(const std::string& url);
+void setOpenURLHandler(std::function<bool(const std::string&)> handler);
 
 } // namespace lumen

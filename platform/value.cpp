@@ -201,6 +201,12 @@ std::string Value::asString() const
     }
 }
 
+const std::string& Value::asStringRef() const
+{
+    static const std::string kEmptyString;
+    return _type == Type::STRING ? *_field.strVal : kEmptyString;
+}
+
 const ValueVector& Value::asValueVector() const
 {
     return _type == Type::VECTOR ? *_field.vectorVal : kEmptyVector;

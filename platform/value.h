@@ -47,6 +47,9 @@ public:
     double asDouble() const;
     bool asBool() const;
     std::string asString() const;
+    // The contained string itself (stable while the value is not changed);
+    // on a value of another type an empty string.
+    const std::string& asStringRef() const;
     // The contained vector / map; on a value of another type the const forms
     // return an empty one and the non-const forms turn the value into one.
     const ValueVector& asValueVector() const;

@@ -31,7 +31,7 @@ struct AnimLine {
     std::string name;
     float duration;
 };
-struct SkeletonSpec {
+struct PlaceholderSkeleton {
     std::string name;
     std::vector<BoneLine> bones;
     std::vector<SlotLine> slots;
@@ -94,12 +94,12 @@ float num(const std::string& s, const std::string& file, int line)
     }
 }
 
-std::vector<SkeletonSpec> readList(const std::string& file)
+std::vector<PlaceholderSkeleton> readList(const std::string& file)
 {
     std::ifstream in(file);
     if (!in)
         die(file, 0, "cannot read the list");
-    std::vector<SkeletonSpec> specs;
+    std::vector<PlaceholderSkeleton> skeletons;
     std::string text;
     int line = 0;
     while (std::getline(in, text)) {
@@ -110,45 +110,49 @@ std::vector<SkeletonSpec> readList(const std::string& file)
         auto need = [&](std::size_t n) {
             if (t.size() != n)
                 die(file, line, "'" + t[0] + "' takes " + std::to_string(n - 1) + " fields");
-            if (t[0] != "skeleton" && specs.empty())
+            if (t[0] != "skeleton" && skeletons.empty())
                 die(file, line, "'" + t[0] + "' before any skeleton");
         };
         auto f = [&](std::size_t i) { return num(t[i], file, line); };
         if (t[0] == "skeleton") {
             need(2);
-            specs.push_back({});
-            specs.back().name = t[1];
+            skeletons.push_back({});
+            skeletons.back().name = t[1];
         } else if (t[0] == "bone") {
             need(6);
-            specs.back().bones.push_back({t[1], t[2], f(3), f(4), f(5)});
+            skeletons.back().bones.push_back({t[1], t[2], f(3), f(4), f(5)});
+        } else if (t[0] == "bones") {
+            need(8);
+            for (int k = int(f(2)); k <= int(f(3)); ++k)
+                skeletons.back().bones.push_back({expand(t[1], k), t[4], f(5), f(6), f(7)});
         } else if (t[0] == "slot") {
             need(7);
-            specs.back().slots.push_back({t[1], t[2], f(3), f(4), f(5), f(6)});
+            skeletons.back().slots.push_back({t[1], t[2], f(3), f(4), f(5), f(6)});
         } else if (t[0] == "slots") {
             need(9);
             for (int k = int(f(2)); k <= int(f(3)); ++k)
-                specs.back().slots.push_back({expand(t[1], k), t[4], f(5), f(6), f(7), f(8)});
+                skeletons.back().slots.push_back({expand(t[1], k), t[4], f(5), f(6), f(7), f(8)});
         } else if (t[0] == "skins") {
             need(4);
-            specs.back().skinFrom = int(f(1));
-            specs.back().skinTo = int(f(2));
-            specs.back().skinSlot = t[3];
+            skeletons.back().skinFrom = int(f(1));
+            skeletons.back().skinTo = int(f(2));
+            skeletons.back().skinSlot = t[3];
         } else if (t[0] == "anim") {
             need(3);
-            specs.back().anims.push_back({t[1], f(2)});
+            skeletons.back().anims.push_back({t[1], f(2)});
         } else if (t[0] == "anims") {
             need(6);
             int from = int(f(2));
             for (int k = from; k <= int(f(3)); ++k)
-                specs.back().anims.push_back({expand(t[1], k), f(4) + float(k - from) * f(5)});
+                skeletons.back().anims.push_back({expand(t[1], k), f(4) + float(k - from) * f(5)});
         } else {
             die(file, line, "unknown line kind '" + t[0] + "'");
         }
     }
-    return specs;
+    return skeletons;
 }
 
-void check(const SkeletonSpec& s, const std::string& file)
+void check(const PlaceholderSkeleton& s, const std::string& file)
 {
     std::set<std::string> bones, slots, anims;
     std::set<long> durations;
@@ -178,12 +182,12 @@ void check(const SkeletonSpec& s, const std::string& file)
     }
 }
 
-std::string skinRegion(const SkeletonSpec& s, int k)
+std::string skinRegion(const PlaceholderSkeleton& s, int k)
 {
     return s.skinSlot + "_" + std::to_string(k);
 }
 
-Json skeletonJson(const SkeletonSpec& s)
+Json skeletonJson(const PlaceholderSkeleton& s)
 {
     Json root;
     root["skeleton"] = {{"hash", "placeholder"}, {"spine", "3.8.99"}, {"width", 0}, {"height", 0}, {"images", "./"}};
@@ -233,7 +237,7 @@ Json skeletonJson(const SkeletonSpec& s)
     return root;
 }
 
-std::string atlasText(const SkeletonSpec& s)
+std::string atlasText(const PlaceholderSkeleton& s)
 {
     std::vector<std::string> regions;
     for (const SlotLine& sl : s.slots)
@@ -273,12 +277,12 @@ int main(int argc, char** argv)
         return 2;
     }
     std::string list = argv[1], dir = argv[2];
-    std::vector<SkeletonSpec> specs = readList(list);
-    for (const SkeletonSpec& s : specs) {
+    std::vector<PlaceholderSkeleton> skeletons = readList(list);
+    for (const PlaceholderSkeleton& s : skeletons) {
         check(s, list);
         writeFile(dir + "/" + s.name + ".json", skeletonJson(s).dump(1));
         writeFile(dir + "/" + s.name + ".atlas", atlasText(s));
     }
-    writeFile(dir + "/skeletons.stamp", std::to_string(specs.size()) + " skeletons\n");
+    writeFile(dir + "/skeletons.stamp", std::to_string(skeletons.size()) + " skeletons\n");
     return 0;
 }

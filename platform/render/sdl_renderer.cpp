@@ -314,7 +314,8 @@ void SdlRenderer::drawCollection(Collection& collection, SDL_Texture* target, in
     const auto& commands = collection.commands;
     _stats.submissions = int(commands.size());
 
-    std::vector<uint32_t> order(commands.size());
+    std::vector<uint32_t>& order = _order;
+    order.resize(commands.size());
     std::iota(order.begin(), order.end(), 0u);
     bool inOrder = std::is_sorted(commands.begin(), commands.end(),
                                   [](const Command& a, const Command& b) { return a.z < b.z; });
@@ -323,8 +324,10 @@ void SdlRenderer::drawCollection(Collection& collection, SDL_Texture* target, in
                          [&](uint32_t a, uint32_t b) { return commands[a].z < commands[b].z; });
 
     // Uploads and placeholder pictures switch render targets, so they all happen before drawing.
-    std::vector<SDL_Texture*> textures(commands.size(), nullptr);
-    std::vector<char> drawable(commands.size(), 1);
+    std::vector<SDL_Texture*>& textures = _resolved;
+    std::vector<char>& drawable = _drawable;
+    textures.assign(commands.size(), nullptr);
+    drawable.assign(commands.size(), 1);
     for (std::size_t i = 0; i < commands.size(); ++i) {
         if (!commands[i].texture)
             continue;

@@ -154,6 +154,9 @@ private:
     std::vector<SDL_Vertex> _batchVertices;
     std::vector<int> _batchIndices;
     std::vector<uint8_t> _uploadBuffer;
+    std::vector<uint32_t> _order;          // per draw: submissions in z order
+    std::vector<SDL_Texture*> _resolved;   // per draw: each submission's SDL texture
+    std::vector<char> _drawable;           // per draw: whether it has anything to draw
     FrameStats _stats;
     std::string _fontPath;
     bool _fontLoaded = false;

@@ -34,7 +34,9 @@ BlendFunc blendFor(BlendMode mode, bool premultiplied)
 
 uint8_t toByte(float v)
 {
-    return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+    if (!(v > 0)) // also NaN from a degenerate curve
+        return 0;
+    return v >= 1 ? 255 : uint8_t(v * 255.0f + 0.5f);
 }
 
 } // namespace
@@ -216,6 +218,8 @@ void SkeletonAnimation::updateWorldTransform()
 
 void SkeletonAnimation::update(float dt)
 {
+    // A listener may remove this node from its parent; keep it alive until done.
+    RefPtr<SkeletonAnimation> keepAlive(this);
     _state->update(dt);
     _state->apply(*_skeleton);
     _skeleton->updateWorldTransform();
@@ -243,11 +247,14 @@ void SkeletonAnimation::buildBatch(const SlotGeometry& geometry, const AffineTra
     const Attachment& attachment = *geometry.attachment;
     const Color4F& sk = _skeleton->color;
     const Color3B& node = getDisplayedColor();
-    Color4B color(toByte(sk.r * slot.color.r * attachment.color.r * float(node.r) / 255.0f),
-                  toByte(sk.g * slot.color.g * attachment.color.g * float(node.g) / 255.0f),
-                  toByte(sk.b * slot.color.b * attachment.color.b * float(node.b) / 255.0f),
-                  toByte(sk.a * slot.color.a * attachment.color.a * float(getDisplayedOpacity()) / 255.0f));
     const AtlasPage* page = attachment.region ? attachment.region->page : nullptr;
+    float alpha = sk.a * slot.color.a * attachment.color.a * float(getDisplayedOpacity()) / 255.0f;
+    // Pages with premultiplied alpha need the tint premultiplied as well.
+    float rgbScale = page && page->premultipliedAlpha ? alpha : 1.0f;
+    Color4B color(toByte(sk.r * slot.color.r * attachment.color.r * float(node.r) / 255.0f * rgbScale),
+                  toByte(sk.g * slot.color.g * attachment.color.g * float(node.g) / 255.0f * rgbScale),
+                  toByte(sk.b * slot.color.b * attachment.color.b * float(node.b) / 255.0f * rgbScale),
+                  toByte(alpha));
     out.slot = &slot;
     out.texturePath = page ? page->imagePath : std::string();
     out.blend = blendFor(slot.getData().blendMode, page && page->premultipliedAlpha);

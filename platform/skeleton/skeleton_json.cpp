@@ -83,7 +83,7 @@ private:
     bool readAnimation(const std::string& name, const Json& map, SkeletonData& data, Animation& anim);
     bool readCurveKeys(const Json& keys, const char* const* valueKeys, const float* defaults, int channels,
                        float valueScale, CurveTimeline& out, const std::string& where, float& duration);
-    bool readColorKeys(const Json& keys, const char* colorKey, unsigned mask, CurveTimeline& out,
+    bool readColorKeys(const Json& keys, const char* colorKey, unsigned mask, int fileChannels, CurveTimeline& out,
                        const std::string& where, float& duration);
     bool readCurve(const Json& key, int channel, int channels, float t0, float v0, float t1, float v1,
                    float valueScale, Curve& out, const std::string& where);
@@ -667,8 +667,8 @@ bool Reader::readCurveKeys(const Json& keys, const char* const* valueKeys, const
     return true;
 }
 
-bool Reader::readColorKeys(const Json& keys, const char* colorKey, unsigned mask, CurveTimeline& out,
-                           const std::string& where, float& duration)
+bool Reader::readColorKeys(const Json& keys, const char* colorKey, unsigned mask, int fileChannels,
+                           CurveTimeline& out, const std::string& where, float& duration)
 {
     if (!keys.is_array())
         return fail(where + ": keys are not an array");
@@ -709,8 +709,9 @@ bool Reader::readColorKeys(const Json& keys, const char* colorKey, unsigned mask
         for (int c = 0; c < channels; ++c) {
             std::size_t k = i * std::size_t(channels) + std::size_t(c);
             std::size_t k1 = k + std::size_t(channels);
-            if (!readCurve(keys[i], c, channels, out.times[i], out.values[k], out.times[i + 1], out.values[k1], 1,
-                           out.curves[k], where))
+            // The light channels come first in a per-channel curve; dark ones are not played.
+            if (!readCurve(keys[i], c, fileChannels, out.times[i], out.values[k], out.times[i + 1], out.values[k1],
+                           1, out.curves[k], where))
                 return false;
         }
     return true;
@@ -896,10 +897,12 @@ bool Reader::readAnimation(const std::string& name, const Json& map, SkeletonDat
                     const char* name;
                     const char* key;
                     unsigned mask;
+                    int fileChannels; // values per key in the file, dark colour included
                 };
                 static const ColorKind kColors[] = {
-                    {"color", "color", 0xF}, {"rgba", "color", 0xF}, {"rgb", "color", 0x7}, {"alpha", "value", 0x8},
-                    {"twoColor", "light", 0xF}, {"rgba2", "light", 0xF}, {"rgb2", "light", 0x7},
+                    {"color", "color", 0xF, 4}, {"rgba", "color", 0xF, 4},     {"rgb", "color", 0x7, 3},
+                    {"alpha", "value", 0x8, 1}, {"twoColor", "light", 0xF, 7}, {"rgba2", "light", 0xF, 7},
+                    {"rgb2", "light", 0x7, 6},
                 };
                 const ColorKind* c = nullptr;
                 for (const ColorKind& candidate : kColors)
@@ -912,7 +915,7 @@ bool Reader::readAnimation(const std::string& name, const Json& map, SkeletonDat
                 SlotColorTimeline t;
                 t.slot = slot;
                 t.mask = c->mask;
-                if (!readColorKeys(keys, c->key, c->mask, t.keys, w + " " + kind, duration))
+                if (!readColorKeys(keys, c->key, c->mask, c->fileChannels, t.keys, w + " " + kind, duration))
                     return false;
                 if (t.keys.keyCount() > 0)
                     anim.colors.push_back(std::move(t));

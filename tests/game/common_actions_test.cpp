@@ -24,6 +24,7 @@ class CustomActionTest : public HarnessTest {
 protected:
     void SetUp() override
     {
+        common_test::forgetCachedSkeletons();
         HarnessTest::SetUp();
         scene = Scene::create();
         layer = Layer::create();

@@ -40,6 +40,7 @@ class HelperTest : public HarnessTest, public ::testing::WithParamInterface<Help
 public:
     void SetUp() override
     {
+        common_test::forgetCachedSkeletons();
         HarnessTest::SetUp();
         scene = Scene::create();
         layer = Layer::create();

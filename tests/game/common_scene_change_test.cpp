@@ -105,6 +105,17 @@ TEST_F(SceneChangeTest, ReplaceGivesASqueezedSceneTheStoredRatio)
     EXPECT_EQ(runningScene(), next);
 }
 
+TEST_F(SceneChangeTest, ReplacingWithTheSceneAlreadyChosenRunsNoSecondStep)
+{
+    storeRatio(1.0f);
+    run(Scene::create());
+    Scene* next = Scene::create();
+    director()->replaceScene(next);
+    next->setScaleY(0.5f);
+    director()->replaceScene(next);
+    EXPECT_FLOAT_EQ(next->getScaleY(), 0.5f);
+}
+
 TEST_F(SceneChangeTest, StoreWithoutTheKeyGivesScaleZero)
 {
     Scene* first = run(Scene::create());

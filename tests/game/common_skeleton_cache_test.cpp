@@ -26,8 +26,8 @@ class SkeletonCacheTest : public HarnessTest {
 protected:
     void SetUp() override
     {
+        common_test::forgetCachedSkeletons();
         HarnessTest::SetUp();
-        SkeletonCache_Empty();
         InstallSkeletonCache();
         SkeletonCache_ResetForLaunch();
         settings()->setObserver(
@@ -43,8 +43,7 @@ protected:
     void TearDown() override
     {
         settings()->setObserver(nullptr);
-        SkeletonAnimation::setFileDataProvider(nullptr);
-        SkeletonCache_Empty();
+        common_test::forgetCachedSkeletons();
         HarnessTest::TearDown();
     }
 
@@ -190,6 +189,23 @@ TEST_F(SkeletonCacheTest, StaleFlagPointingAtAnotherAtlasSlotIsAMiss)
     EXPECT_TRUE(hasSlot(catNode.get(), "Only_Cat"));
     EXPECT_TRUE(catNode->ownsSkeletonData());
     EXPECT_EQ(logCount(cat.atlas + " Created From Cache Animations "), 0);
+}
+
+TEST_F(SkeletonCacheTest, TheTableGoesWithTheProviderItBelongsTo)
+{
+    build(cat);
+    ASSERT_NE(SkeletonCache_DataInSlot(1), nullptr);
+    AutoreleasePool::getInstance().clear();
+    long before = Ref::liveCount();
+    SkeletonAnimation::setFileDataProvider(nullptr);
+    EXPECT_EQ(SkeletonCache_DataInSlot(1), nullptr);
+    EXPECT_LT(Ref::liveCount(), before);
+
+    InstallSkeletonCache();
+    SkeletonCache_ResetForLaunch();
+    clearLog();
+    build(cat);
+    EXPECT_EQ(logCount("1 Created From File index"), 1);
 }
 
 TEST_F(SkeletonCacheTest, UnreadableFilesGiveNoNodeAndNoKeys)

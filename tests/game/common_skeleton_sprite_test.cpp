@@ -16,6 +16,7 @@ class SkeletonSpriteTest : public HarnessTest {
 protected:
     void SetUp() override
     {
+        common_test::forgetCachedSkeletons();
         HarnessTest::SetUp();
         Scene* scene = Scene::create();
         Layer* layer = Layer::create();
@@ -103,8 +104,7 @@ TEST_F(SkeletonSpriteTest, WithPositionFollowingOffKeepsThePositionItHad)
 TEST_F(SkeletonSpriteTest, ScaleAndRotationFollowingTakeTheBonesWorldValuesWhenOn)
 {
     SkeletonSprite* sprite = SkeletonSprite::create("indcator.png", skeleton);
-    bone->rotation = 30; // not keyed by "Idle", so it stays
-    bone->scaleX = 2;
+    // The bone is set up turned 30 degrees counter-clockwise with X scale 2.
     sprite->AttachBone("eye open shadow", 0, 0, 0.5f, 0, 10);
     advance(2);
     EXPECT_NEAR(sprite->getScaleX(), 2.5f, 1e-4f);

@@ -7,6 +7,9 @@
 #include <fstream>
 #include <string>
 
+#include "common/SkeletonCache.h"
+#include "platform/skeleton/skeleton_animation.h"
+
 namespace common_test {
 
 struct SkeletonFiles {
@@ -24,7 +27,8 @@ inline const char* const kSlotNames[] = {
     "Body", "Dressup/Cap/1", "Dressup/Cap/2", "Dressup/Eye/1", "Dressup/Eye/1_2", "Dirt", "Dressup/Cap/10",
 };
 
-// "Idle" (1 s) moves "eye open shadow" from its setup place (10, 20) by
+// "Idle" (1 s) moves "eye open shadow" (set up turned 30 degrees, X scale 2)
+// from its setup place (10, 20) by
 // (+100, +50); "Walk" lasts 0.5 s; "idle" does not exist.
 inline std::string skeletonJson(const std::string& name = "test")
 {
@@ -36,7 +40,7 @@ inline std::string skeletonJson(const std::string& name = "test")
     }
     slots += R"(,{"name":"Only_)" + name + R"(","bone":"root"})";
     return R"({"skeleton":{"spine":"3.8.99","width":100,"height":100,"hash":"x"},
-"bones":[{"name":"root"},{"name":"eye open shadow","parent":"root","x":10,"y":20}],
+"bones":[{"name":"root"},{"name":"eye open shadow","parent":"root","x":10,"y":20,"rotation":30,"scaleX":2}],
 "slots":[)" + slots + R"(],
 "skins":[{"name":"default","attachments":{}}],
 "animations":{
@@ -58,6 +62,14 @@ inline SkeletonFiles writeSkeleton(const std::string& dir, const std::string& na
     writeFile(files.json, skeletonJson(name));
     writeFile(files.atlas, atlasText());
     return files;
+}
+
+// Skeleton nodes parse their own files again and an installed cache goes,
+// with what it holds: called before a test's engine snapshot and before its
+// leak check, since an earlier test (a launch) may have installed one.
+inline void forgetCachedSkeletons()
+{
+    lumen::SkeletonAnimation::setFileDataProvider(nullptr);
 }
 
 } // namespace common_test

@@ -65,7 +65,9 @@ TEST_F(SplashTest, ChangesSceneExactlyOnceAtFrameRate)
     advance(5.0f);
     EXPECT_TRUE(onTitle());
     EXPECT_EQ(scenes, (std::vector<std::string>{"SplashScreen", "MainScreen"}));
-    EXPECT_EQ(hostCalls.size(), 1u) << "leaving the splash calls the host for nothing";
+    ASSERT_GE(hostCalls.size(), 2u);
+    EXPECT_EQ(hostCalls[1], "org/lumen/cpp/AppActivity.mainScreenFalse()V")
+        << "leaving the splash calls the host for nothing: the next call is the title screen's own";
 }
 
 TEST_F(SplashTest, IgnoresTouchesAndTheBackKey)

@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/random.h"
+#include "platform/skeleton/skeleton_animation.h"
 #include "platform/texture.h"
 
 namespace plumtuft::test {
@@ -55,6 +56,8 @@ Harness::~Harness()
 void Harness::setUp()
 {
     Director::reset();
+    // A skeleton cache a game installed (and what it holds) goes with the engine.
+    SkeletonAnimation::setFileDataProvider(nullptr);
     AutoreleasePool::getInstance().clear();
     _liveAtStart = Ref::liveCount();
     _leaked = 0;
@@ -100,6 +103,7 @@ void Harness::tearDown()
     onBackground = nullptr;
     onForeground = nullptr;
     Director::reset();
+    SkeletonAnimation::setFileDataProvider(nullptr);
     SimpleAudioEngine::end();
     _audio.reset();
     UserDefault::destroyInstance();

@@ -9,7 +9,9 @@
 //     settings store in it;
 //   - the asset folder and the test data folder on the search path;
 //   - the random source seeded with 1 and the calendar set to 3 May 2024;
-//   - a recording audio backend and captured log lines (not printed).
+//   - a recording audio backend and captured log lines (not printed);
+//   - skeleton nodes parsing their own files (no file-data provider, so no
+//     skeleton cache a game installed earlier).
 // After the test everything is torn down again and every engine object made
 // during the test must be gone (a soft leak check, see allowLeaks()).
 //

@@ -144,6 +144,29 @@ TEST_F(HostRun, QuitEndsTheRunAtOnce)
         EXPECT_EQ(line.find("demo tap"), std::string::npos) << line;
 }
 
+TEST_F(HostRun, AnAssetFolderGivenFirstReplacesPlaceholdersNameByName)
+{
+    fs::create_directories(path("art"));
+    lumen::RgbaImage red;
+    red.width = red.height = 64;
+    red.pixels.assign(64 * 64 * 4, 255);
+    for (std::size_t i = 0; i < red.pixels.size(); i += 4)
+        red.pixels[i + 1] = red.pixels[i + 2] = 0;
+    ASSERT_TRUE(lumen::savePng(red, path("art/Demo_Missing_Picture.png")));
+
+    ASSERT_EQ(runDemo({"--headless", "--assets", path("art"), "--data-dir", path("data"), "--seconds", "0.1",
+                       "--trace", path("t.tsv"), "--screenshot", path("end.png")}),
+              0);
+    for (const auto& line : lines(path("t.tsv")))
+        EXPECT_EQ(line.find("Missing image"), std::string::npos) << line;
+    lumen::RgbaImage shot = lumen::loadImage(path("end.png"));
+    ASSERT_EQ(shot.width, 1024);
+    const uint8_t* centre = shot.at(200, 768 - 300); // the demo's picture stands at (200, 300)
+    EXPECT_EQ(int(centre[0]), 255);
+    EXPECT_EQ(int(centre[1]), 0);
+    EXPECT_EQ(int(centre[2]), 0);
+}
+
 struct BadRun {
     std::vector<std::string> args;
     std::string message; // the whole of standard error; empty: only checked for the trace problem
@@ -158,6 +181,7 @@ TEST_F(HostRun, BadCommandLinesAndScriptsStopBeforeAnythingRunsWithExitCode2)
         {{"--headless", "--script", badScript, "--trace", path("never.tsv")},
          "plumtuft: " + badScript + ":2: expected 'tap X Y'\n"},
         {{"--headless", "--trace", path("no/dir/t.tsv")}, ""},
+        {{"--headless", "--assets", path("no-art")}, "plumtuft: asset folder " + path("no-art") + " does not exist\n"},
     };
     for (const auto& c : cases) {
         ::testing::internal::CaptureStderr();

@@ -207,3 +207,29 @@ TEST(SlotTimelines, ColourAttachmentAndDrawOrderApply)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SlotTimelines, TintBlackKeysPlayTheirLightColour)
+{
+    // 4.x two-colour keys carry one bezier per channel for all seven channels.
+    std::string curve = "[";
+    for (int c = 0; c < 7; ++c)
+        curve += std::string(c ? "," : "") + "0.3333333,1,0.6666667,0";
+    curve += "]";
+    std::string error;
+    auto data = readJson(R"({"skeleton":{"spine":"4.1.23"},"bones":[{"name":"root"}],
+      "slots":[{"name":"s","bone":"root"}],
+      "animations":{"tint":{"slots":{"s":{"rgba2":[
+        {"time":0,"light":"ffffffff","dark":"000000","curve":)" + curve + R"(},
+        {"time":1,"light":"00000000","dark":"ffffff"}]}}}}})",
+                         1, &error);
+    ASSERT_TRUE(data) << error;
+    Skeleton s(data.get());
+    data->animations[0]->apply(s, 0.5f);
+    // Control values 1 and 0 from 1 down to 0: 0.125 + 0.375 = 0.5 at the middle.
+    EXPECT_NEAR(s.findSlot("s")->color.r, 0.5f, 1e-3);
+    EXPECT_NEAR(s.findSlot("s")->color.a, 0.5f, 1e-3);
+}
+
+} // namespace

@@ -305,3 +305,34 @@ TEST_F(QueueRules, EveryCatAnimationHasADistinctNonZeroDuration)
 }
 
 } // namespace
+
+namespace {
+
+TEST(AnimationEvents, FireOncePerPassIncludingLoops)
+{
+    auto data = skeleton_test::readJson(R"({
+      "bones": [{"name": "root"}],
+      "events": {"step": {"int": 7}},
+      "animations": {"walk": {
+        "bones": {"root": {"rotate": [{"time": 0}, {"time": 1, "angle": 10}]}},
+        "events": [{"time": 0.25, "name": "step"}, {"time": 0.75, "name": "step", "int": 8}]
+      }}
+    })");
+    ASSERT_TRUE(data);
+    AnimationState state(data.get());
+    std::vector<int> seen;
+    state.setEventListener([&](TrackEntry*, const EventData& e, const EventKey& k) {
+        EXPECT_EQ(e.name, "step");
+        seen.push_back(k.intValue);
+    });
+    int completes = 0;
+    state.setCompleteListener([&](TrackEntry*) { ++completes; });
+    state.setAnimation(0, "walk", true);
+    for (int i = 0; i < 90; ++i)
+        state.update(1.0f / 60);
+    EXPECT_EQ(seen, (std::vector<int>{7, 8, 7}));
+    EXPECT_EQ(completes, 1);
+    AutoreleasePool::getInstance().clear();
+}
+
+} // namespace

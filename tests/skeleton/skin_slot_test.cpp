@@ -217,3 +217,44 @@ TEST(Attachments, MeshWeightedAndRotatedRegionGeometry)
 }
 
 } // namespace
+
+namespace {
+
+struct PlaceholderNames {
+    const char* file;
+    std::vector<const char*> animations;
+    std::vector<const char*> bones;
+};
+
+class Placeholders : public ::testing::TestWithParam<PlaceholderNames> {
+protected:
+    void TearDown() override { AutoreleasePool::getInstance().clear(); }
+};
+
+TEST_P(Placeholders, HoldTheNamesTheGameUses)
+{
+    const PlaceholderNames& p = GetParam();
+    auto data = readPlaceholder(p.file);
+    ASSERT_TRUE(data) << p.file;
+    for (const char* a : p.animations) {
+        ASSERT_NE(data->findAnimation(a), nullptr) << a;
+        EXPECT_GT(data->findAnimation(a)->duration, 0) << a;
+    }
+    for (const char* b : p.bones)
+        EXPECT_NE(data->findBone(b), nullptr) << b;
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, Placeholders,
+                         ::testing::Values(PlaceholderNames{"Butterfly", {"Fly_orangeBlue1", "Fly_pinkBlueButterfly1"}, {"root"}},
+                                           PlaceholderNames{"Fish 6", {"Idle", "Idle_EB"}, {"root"}},
+                                           PlaceholderNames{"Cat", {"Idle", "Hangging_Hand_&_Leg_Move", "Sofa_Jump_2_Continue"},
+                                                            {"bone2", "eye open shadow"}}),
+                         [](const auto& info) {
+                             std::string name = info.param.file;
+                             for (char& c : name)
+                                 if (c == ' ')
+                                     c = '_';
+                             return name;
+                         });
+
+} // namespace

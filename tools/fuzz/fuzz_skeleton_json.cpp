@@ -1,4 +1,5 @@
 // libFuzzer target: skeleton JSON reader, then posing whatever it accepted.
+// An input of the form ATLAS "\n===\n" JSON is read against that atlas.
 #include <cstdint>
 #include <string>
 
@@ -16,7 +17,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
     (void)quiet;
     std::string text(reinterpret_cast<const char*>(bytes), size);
     {
-        SkeletonJson reader(static_cast<Atlas*>(nullptr));
+        RefPtr<Atlas> atlas;
+        std::size_t split = text.find("\n===\n");
+        if (split != std::string::npos) {
+            atlas = Atlas::createFromText(text.substr(0, split), "fuzz.atlas", "");
+            text = text.substr(split + 5);
+        }
+        SkeletonJson reader(atlas.get());
         RefPtr<SkeletonData> data(reader.readSkeletonData(text, "fuzz.json"));
         if (data) {
             Skeleton skeleton(data.get());
@@ -28,6 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size)
             skeleton.updateWorldTransform();
             Rect bounds;
             skeleton.getBounds(bounds);
+            SlotGeometry geometry;
+            for (const Slot& slot : skeleton.getSlots())
+                skeleton.computeSlotGeometry(slot, geometry);
         }
     }
     AutoreleasePool::getInstance().clear();

@@ -1,0 +1,21 @@
+#include "minigames/MinigameLevel_Screen.h"
+
+Scene* MinigameLevel_Screen::createScene()
+{
+    Scene* scene = Scene::create();
+    if (MinigameLevel_Screen* layer = MinigameLevel_Screen::create())
+        scene->addChild(layer);
+    return scene;
+}
+
+MinigameLevel_Screen::~MinigameLevel_Screen() = default;
+
+bool MinigameLevel_Screen::init()
+{
+    if (!Layer::init())
+        return false;
+    Which_Level_From_Minigame = Which_Level;
+    Which_Minigame_Selected = 0;
+    Img_Bg = createSprite(this, "Level_Screen_Bg.png", Vec2(512, 384));
+    return true;
+}

@@ -1,0 +1,98 @@
+#include "pet/MoreAppBTNCommon.h"
+
+#include "bridge/demoClass.h"
+
+namespace {
+
+constexpr float kParked = 100000.0f;
+constexpr int kButtonZ = 20;
+
+} // namespace
+
+Scene* MoreAppBTNCommon::createScene()
+{
+    Scene* scene = Scene::create();
+    scene->addChild(MoreAppBTNCommon::create());
+    return scene;
+}
+
+MoreAppBTNCommon::~MoreAppBTNCommon() = default;
+
+bool MoreAppBTNCommon::init()
+{
+    if (!Layer::init())
+        return false;
+    demoClass::VANTUPromotion_ShowHomeScreenPopup(false);
+    demoClass::VANTUPromotion_HideMoreButton();
+
+    Img_More_Btn = Sprite::create();
+    Img_More_Btn->setPosition(Vec2(kParked, kParked));
+    addChild(Img_More_Btn, kButtonZ);
+    Img_More_Btn->setVisible(false);
+
+    Touch_Listener = EventListenerTouchOneByOne::create();
+    Touch_Listener->setSwallowTouches(false);
+    Touch_Listener->onTouchBegan = CC_CALLBACK_2(MoreAppBTNCommon::onTouchesBegan, this);
+    Touch_Listener->onTouchMoved = CC_CALLBACK_2(MoreAppBTNCommon::onTouchesMoved, this);
+    Touch_Listener->onTouchEnded = CC_CALLBACK_2(MoreAppBTNCommon::onTouchesEnded, this);
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(Touch_Listener, this);
+
+    log("More download c++ called");
+    scheduleUpdate();
+    return true;
+}
+
+void MoreAppBTNCommon::update(float)
+{
+    if (!isMoreAppShowFromService)
+        return;
+    // Copy first: the path is the host's and only that file is ever loaded.
+    const std::string path = MoreAppPath;
+    if (path.empty() || !FileUtils::getInstance()->isFileExist(path))
+        return;
+    Img_More_Btn->setTexture(path);
+    Img_More_Btn->setVisible(true);
+    unscheduleUpdate();
+}
+
+Vec2 MoreAppBTNCommon::touchInLayer(Touch* touch) const
+{
+    return convertToNodeSpace(Director::getInstance()->convertToGL(touch->getLocationInView()));
+}
+
+bool MoreAppBTNCommon::onTouchesBegan(Touch* touch, Event*)
+{
+    Touch_Pos = touchInLayer(touch);
+    if (Img_More_Btn->getBoundingBox().containsPoint(Touch_Pos)) {
+        log("imgMoreAppBTN Touch");
+        demoClass::MoreAppBTNOnClickListener(true);
+    }
+    return true;
+}
+
+void MoreAppBTNCommon::onTouchesMoved(Touch* touch, Event*)
+{
+    Touch_Pos = touchInLayer(touch);
+}
+
+void MoreAppBTNCommon::onTouchesEnded(Touch* touch, Event*)
+{
+    Touch_Pos = touchInLayer(touch);
+    log("%f,%f", Touch_Pos.x, Touch_Pos.y);
+}
+
+void MoreAppBTNCommon::DisableTouch()
+{
+    Touch_Listener->setEnabled(false);
+}
+
+void MoreAppBTNCommon::EnableTouch()
+{
+    Touch_Listener->setEnabled(true);
+}
+
+void MoreAppBTNCommon::TouchCoolDown(float seconds)
+{
+    DisableTouch();
+    scheduleOnce([this](float) { EnableTouch(); }, seconds, "MoreAppBTNCommon.TouchCoolDown");
+}
