@@ -94,6 +94,10 @@ bool Host::setUp(std::string* error)
     std::string installed = installedAssetsDir();
     if (std::find(searchPaths.begin(), searchPaths.end(), installed) == searchPaths.end())
         searchPaths.push_back(installed);
+#ifdef PLUMTUFT_GENERATED_ASSETS
+    // The placeholder skeletons written at build time, behind any real art.
+    searchPaths.push_back(PLUMTUFT_GENERATED_ASSETS);
+#endif
     files->setSearchPaths(searchPaths);
     if (!_options.dataDir.empty())
         files->setWritablePath(_options.dataDir);

@@ -44,10 +44,11 @@ void releaseTextureHandle(void* handle)
     registry.erase(it);
 }
 
+// Never destroyed: the shared renderer may be destroyed after other statics at exit.
 std::vector<SdlRenderer*>& liveRenderers()
 {
-    static std::vector<SdlRenderer*> renderers;
-    return renderers;
+    static auto* renderers = new std::vector<SdlRenderer*>();
+    return *renderers;
 }
 
 std::unique_ptr<SdlRenderer>& sharedRenderer()

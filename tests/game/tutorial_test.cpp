@@ -64,6 +64,30 @@ TEST_F(TutorialTest, OpensOnPageOneWithItsTextsAndIcon)
     EXPECT_EQ(hostCalls, (std::vector<std::string>{"mainScreenFalse", "hideMore"}));
 }
 
+TEST_F(TutorialTest, TextsAreTheEnglishEntriesAtIndexThirteen)
+{
+    // Every entry of these arrays differs, so only index 13 can give "<key>-13".
+    for (const char* key : {"Tutorial", "Txt1", "Txt2", "msg1", "msg2"}) {
+        ValueVector list;
+        for (int i = 0; i < 16; ++i)
+            list.emplace_back(std::string(key) + "-" + std::to_string(i));
+        towerPositions[key] = Value(list);
+    }
+    settings()->setBoolForKey("IsLocalAppLanguage", true);
+    settings()->setIntegerForKey("MyMultiLanguageID", 2);
+    openAndSettle();
+    EXPECT_EQ(screen->Lbl_Title->getString(), "Tutorial-13");
+    EXPECT_EQ(screen->Lbl_Heading->getString(), "Txt1-13");
+    EXPECT_EQ(screen->Lbl_Message->getString(), "msg1-13");
+    next();
+    EXPECT_EQ(screen->Lbl_Heading->getString(), "Txt2-13");
+    EXPECT_EQ(screen->Lbl_Message->getString(), "msg2-13");
+    settle();
+    previous();
+    EXPECT_EQ(screen->Lbl_Heading->getString(), "Txt1-13");
+    EXPECT_EQ(LanguageID, 2);
+}
+
 TEST_F(TutorialTest, PageStripHoldsTheFourPicturesSideBySide)
 {
     open();

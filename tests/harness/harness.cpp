@@ -73,7 +73,8 @@ void Harness::setUp()
     _dir = made ? std::string(made) + "/" : std::string("/tmp/");
     FileUtils* files = FileUtils::getInstance();
     _savedSearchPaths = files->getSearchPaths();
-    files->setSearchPaths({PLUMTUFT_TEST_ASSETS, PLUMTUFT_TEST_DATA});
+    // Real art in assets/ wins over the skeletons generated at build time.
+    files->setSearchPaths({PLUMTUFT_TEST_ASSETS, PLUMTUFT_GENERATED_ASSETS, PLUMTUFT_TEST_DATA});
     files->setWritablePath(_dir);
     files->purgeCachedEntries();
     TextureCache::reloadPlaceholderTable();
