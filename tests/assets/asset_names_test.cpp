@@ -1,0 +1,151 @@
+// Every asset file the game's code names can be loaded from the project's own
+// assets: images have a placeholder size (or a real file), particle files are
+// particle descriptions, skeletons are made by the placeholder generator.
+// Whatever is not covered fails with the full list, so nothing falls behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/LanguageSelection.h"
+#include "app/Tutorial.h"
+#include "assets/asset_check.h"
+#include "assets/asset_scan.h"
+#include "pet/UILayer.h"
+
+namespace fs = std::filesystem;
+using namespace plumtuft::assets;
+
+namespace {
+
+const fs::path kSourceRoot = PLUMTUFT_SOURCE_DIR;
+const AssetFolders kFolders = {kSourceRoot / "assets", PLUMTUFT_GENERATED_ASSETS};
+const std::vector<std::string> kGameFolders = {"app",     "bridge", "common",   "pet",
+                                               "kitchen", "rooms",  "hospital", "minigames"};
+const std::vector<std::string> kAssetExtensions = {".png", ".jpg", ".plist", ".json", ".atlas"};
+// The dictionary, not a particle description.
+const std::string kDictionary = "MultiLanguage.plist";
+
+// The values each asset name format of the code is used with, one list per
+// conversion. Where the code has a public count it is used, so the range
+// follows the code; otherwise the comment says where the numbers come from.
+const std::map<std::string, std::vector<std::vector<std::string>>> kFormatValues = {
+    {"Language_%d.png", {numbers(0, LanguageSelection::kLanguages - 1)}},
+    {"Tutorial%d.png", {numbers(1, Tutorial::kPages)}},
+    {"General_Btn_%d.png", {numbers(1, UILayer::kNeedButtons)}},
+    // MainScreen's bird flies through frames 1..9.
+    {"MainScreen_Bird_%d.png", {numbers(1, 9)}},
+    // Common_DirtView's smudge rows use images 1..4.
+    {"Common_DirtView_Dirt%d.png", {numbers(1, 4)}},
+};
+
+std::vector<AssetName> literalNames() { return scanFolders(kSourceRoot, kGameFolders, kAssetExtensions); }
+
+// The code's names, every format replaced by the names it gives. Formats
+// without a row in kFormatValues go to `unknownFormats`.
+std::vector<AssetName> namesTheCodeUses(std::vector<AssetName>* unknownFormats = nullptr)
+{
+    std::vector<AssetName> names;
+    for (const AssetName& found : literalNames()) {
+        if (!isFormat(found.name)) {
+            names.push_back(found);
+            continue;
+        }
+        auto row = kFormatValues.find(found.name);
+        if (row == kFormatValues.end()) {
+            if (unknownFormats)
+                unknownFormats->push_back(found);
+            continue;
+        }
+        for (const std::string& name : expandFormat(found.name, row->second))
+            names.push_back({name, found.where + " (" + found.name + ")"});
+    }
+    return names;
+}
+
+std::vector<AssetName> namesWith(std::initializer_list<std::string> extensions)
+{
+    std::set<std::string> wanted(extensions);
+    std::vector<AssetName> chosen;
+    for (const AssetName& name : namesTheCodeUses())
+        if (wanted.count(fs::path(name.name).extension().string()) && fs::path(name.name).filename() != kDictionary)
+            chosen.push_back(name);
+    return chosen;
+}
+
+TEST(AssetNames, ScannerFindsEveryKindOfAssetInTheGame)
+{
+    EXPECT_FALSE(namesWith({".png", ".jpg"}).empty()) << "no image names found under " << kSourceRoot;
+    EXPECT_FALSE(namesWith({".plist"}).empty()) << "no particle names found under " << kSourceRoot;
+    EXPECT_FALSE(namesWith({".json", ".atlas"}).empty()) << "no skeleton names found under " << kSourceRoot;
+}
+
+TEST(AssetNames, EveryImageHasAPlaceholderSizeOrAFile)
+{
+    std::vector<Missing> missing = missingImages(namesWith({".png", ".jpg"}), kFolders);
+    EXPECT_TRUE(missing.empty()) << missing.size()
+                                 << " image names have neither a line in assets/placeholders.tsv "
+                                    "(name<TAB>width<TAB>height) nor a file in assets/:\n"
+                                 << listing(missing);
+}
+
+TEST(AssetNames, EveryParticleFileIsAParticleDescription)
+{
+    std::vector<Missing> missing = unusableParticles(namesWith({".plist"}), kFolders);
+    EXPECT_TRUE(missing.empty()) << missing.size()
+                                 << " particle files cannot be used (make them with "
+                                    "assets/particles/make_placeholder.py):\n"
+                                 << listing(missing);
+}
+
+TEST(AssetNames, EverySkeletonFileIsMadeByThePlaceholderGenerator)
+{
+    std::vector<Missing> missing = missingSkeletons(namesWith({".json", ".atlas"}), kFolders);
+    EXPECT_TRUE(missing.empty()) << missing.size() << " skeleton files are neither generated into "
+                                 << kFolders.generated << " nor in assets/ (add them to assets/skeletons.txt):\n"
+                                 << listing(missing);
+}
+
+TEST(AssetNames, EveryNameFormatHasTheValuesItIsUsedWith)
+{
+    std::vector<AssetName> unknown;
+    namesTheCodeUses(&unknown);
+    std::vector<Missing> missing;
+    for (const AssetName& name : unknown)
+        missing.push_back({name, ""});
+    EXPECT_TRUE(missing.empty()) << missing.size()
+                                 << " asset name formats have no row in kFormatValues "
+                                    "(tests/assets/asset_names_test.cpp):\n"
+                                 << listing(missing);
+}
+
+TEST(AssetNames, EveryFormatRowIsStillUsedByTheCode)
+{
+    std::set<std::string> used;
+    for (const AssetName& found : literalNames())
+        used.insert(found.name);
+    std::string stale;
+    for (const auto& [format, values] : kFormatValues) {
+        if (!used.count(format))
+            stale += "  \"" + format + "\"\n";
+        EXPECT_FALSE(expandFormat(format, values).empty())
+            << "\"" << format << "\" needs one list of values per conversion";
+    }
+    EXPECT_TRUE(stale.empty()) << "rows of kFormatValues the code no longer uses:\n" << stale;
+}
+
+TEST(AssetNames, PlaceholderTableLinesAreWellFormed)
+{
+    std::vector<std::string> badLines;
+    PlaceholderSizes sizes = readPlaceholderTable(kFolders.assets / "placeholders.tsv", &badLines);
+    EXPECT_FALSE(sizes.empty());
+    std::string text;
+    for (const auto& line : badLines)
+        text += "  " + line + "\n";
+    EXPECT_TRUE(badLines.empty()) << "assets/placeholders.tsv:\n" << text;
+}
+
+} // namespace
