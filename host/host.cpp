@@ -1,4 +1,5 @@
 #include "host/host.h"
+#include "host/host_calls.h"
 
 #include <SDL.h>
 
@@ -141,6 +142,7 @@ bool Host::setUp(std::string* error)
     director->getOpenGLView()->setFrameSize(float(kDesignWidth), float(kDesignHeight));
     director->setRenderer(_renderer.get());
     _trace.install();
+    installHostCalls([this](const std::string& call) { _trace.traceHost(call); });
 
     ScriptHooks hooks;
     hooks.touch = [this](TouchPhase phase, double x, double y) { sendTouch(phase, x, y); };
@@ -156,6 +158,7 @@ bool Host::setUp(std::string* error)
 void Host::tearDown()
 {
     _trace.uninstall();
+    uninstallHostCalls();
     lumen::Director::getInstance()->setRenderer(nullptr);
     lumen::Director::reset();
     lumen::SimpleAudioEngine::end();
