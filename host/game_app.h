@@ -1,6 +1,4 @@
-// The application object the host runs: the game's app delegate once it is
-// part of the build (app/AppDelegate.h, class AppDelegate derived from
-// lumen::Application), else the built-in demo.
+// The application object the host runs: the game's app delegate.
 #pragma once
 
 #include <memory>
@@ -10,7 +8,5 @@
 namespace plumtuft::host {
 
 std::unique_ptr<lumen::Application> makeApplication();
-// Whether makeApplication gives the game rather than the demo.
-bool runsGame();
 
 } // namespace plumtuft::host

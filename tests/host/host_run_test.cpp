@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/demo_app.h"
+#include "demo_app.h"
 #include "host/host.h"
 #include "platform/files.h"
 #include "platform/log.h"

@@ -1,4 +1,4 @@
-#include "host/demo_app.h"
+#include "demo_app.h"
 
 #include <cmath>
 #include <vector>
