@@ -2,6 +2,7 @@
 
 #include "app/LaunchSequence.h"
 #include "app/SplashScreen.h"
+#include "common/GoogleAnalytics.h"
 #include "common/SceneScaleStep.h"
 #include "common/SkeletonCache.h"
 
@@ -26,6 +27,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     ConfigureDirector();
     InstallSceneScaleStep();
     InstallSkeletonCache();
+    GoogleAnalytics::setTrackerWithTrackingId("Plumtuft");
     Director::getInstance()->runWithScene(SplashScreen::createScene());
     return true;
 }

@@ -113,7 +113,6 @@ void ChooseLanguage()
 void ResetSkeletonCache()
 {
     SkeletonCache_ResetForLaunch();
-    storeBool("IsAppOpenFirsTime_Spine", false);
 }
 
 void LoadLocalisation()

@@ -13,8 +13,9 @@ bool ApplyNewDay();
 // LanguageID := "MyMultiLanguageID" when "IsLocalAppLanguage" is set, else 13;
 // the host bridge is told.
 void ChooseLanguage();
-// Clears the previous run's skeleton-cache flags, resets its counters and
-// empties its table; "IsAppOpenFirsTime_Spine" := false.
+// The skeleton cache's launch reset (SkeletonCache_ResetForLaunch): the
+// previous run's atlas flags cleared, then "SpineIndex" 1,
+// "IsAppOpenFirsTime_Spine" false, "SpineResetData" 1000; the table emptied.
 void ResetSkeletonCache();
 // towerPositions := the dictionary in "MultiLanguage.plist" (empty when missing).
 void LoadLocalisation();

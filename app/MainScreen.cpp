@@ -26,11 +26,25 @@ void playEffect(const char* file)
     SimpleAudioEngine::getInstance()->playEffect(file, false, 1.0f, 0.0f, 1.0f);
 }
 
-// A delay of 3 + 2U s, a turn to `angle` and back over `half` s each, for ever.
-Action* wobble(float angle, float half)
+// A pause, a turn to `angle` and back over `half` s each, for ever.
+Action* turnLoop(float pause, float angle, float half)
 {
-    return RepeatForever::create(Sequence::create(DelayTime::create(3 + 2 * random01()),
-                                                  RotateTo::create(half, angle), RotateTo::create(half, 0), nullptr));
+    return RepeatForever::create(Sequence::create(DelayTime::create(pause), RotateTo::create(half, angle),
+                                                  RotateTo::create(half, 0), nullptr));
+}
+
+// A pause of 3 + 2U s, a turn to 20 degrees and back over 0.5 s each.
+Action* wobbleA()
+{
+    return turnLoop(3 + 2 * random01(), 20, 0.5f);
+}
+
+// A pause of 3 + 2U s, a turn to 20U' - 10 degrees and back over 0.3 s each (U before U').
+Action* wobbleB()
+{
+    const float pause = 3 + 2 * random01();
+    const float angle = 20 * random01() - 10;
+    return turnLoop(pause, angle, 0.3f);
 }
 
 Action* skewLoop()
@@ -218,12 +232,13 @@ void MainScreen::dressCat()
 
 void MainScreen::runOpeningActions()
 {
-    Btn_Effects->runAction(wobble(20, 0.5f));
-    Btn_Share->runAction(wobble(20, 0.5f));
-    Btn_Music->runAction(wobble(20, 0.5f));
-    Btn_Music->runAction(bounceBackToFullWidth(3));
-    Btn_Play->runAction(wobble(20 * random01() - 10, 0.3f));
+    // In the order the buttons are built, so the random pauses are drawn in that order.
+    Btn_Effects->runAction(wobbleA());
+    Btn_Share->runAction(wobbleA());
+    Btn_Play->runAction(wobbleB());
     Btn_Play->runAction(bounceBackToFullWidth(3));
+    Btn_Music->runAction(wobbleA());
+    Btn_Music->runAction(bounceBackToFullWidth(3));
     Img_Title->runAction(skewLoop());
     Img_Title->runAction(Sequence::create(DelayTime::create(1), EaseBounceInOut::create(ScaleTo::create(1, 1)),
                                           DelayTime::create(1),

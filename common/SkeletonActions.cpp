@@ -1,21 +1,10 @@
 #include "common/SkeletonActions.h"
 
-#include <new>
-
 using namespace lumen;
 
 AddAnimation* AddAnimation::create(SkeletonAnimation* skeleton, const std::string& name, bool loop)
 {
-    auto* action = new (std::nothrow) AddAnimation();
-    if (action && action->initWithDuration(0)) {
-        action->_skeleton = skeleton;
-        action->_name = name;
-        action->_loop = loop;
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
+    return build<AddAnimation>(skeleton, name, loop);
 }
 
 void AddAnimation::update(float)
@@ -26,16 +15,7 @@ void AddAnimation::update(float)
 
 SetAnimation* SetAnimation::create(SkeletonAnimation* skeleton, const std::string& name, bool loop)
 {
-    auto* action = new (std::nothrow) SetAnimation();
-    if (action && action->initWithDuration(0)) {
-        action->_skeleton = skeleton;
-        action->_name = name;
-        action->_loop = loop;
-        action->autorelease();
-        return action;
-    }
-    delete action;
-    return nullptr;
+    return build<SetAnimation>(skeleton, name, loop);
 }
 
 void SetAnimation::update(float)

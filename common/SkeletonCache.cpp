@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <memory>
 
 #include "platform/log.h"
@@ -126,12 +127,17 @@ SkeletonSource SkeletonCache_Load(const std::string& jsonFile, const std::string
 void SkeletonCache_ResetForLaunch()
 {
     UserDefault* settings = UserDefault::getInstance();
-    int end = settings->getIntegerForKey("SpineResetData");
-    for (int entry = kFirstListEntry; entry < end; ++entry) {
+    // Entries from 1000 up to and including the stored bound, the bound read
+    // again after each; nothing is walked while the bound is below 1000.
+    for (int entry = kFirstListEntry; entry <= settings->getIntegerForKey("SpineResetData"); ++entry) {
         settings->setBoolForKey(flagKey(settings->getStringForKey(std::to_string(entry))), false);
         settings->flush();
+        if (entry == std::numeric_limits<int>::max())
+            break;
     }
     settings->setIntegerForKey("SpineIndex", kFirstSlot);
+    settings->flush();
+    settings->setBoolForKey("IsAppOpenFirsTime_Spine", false);
     settings->flush();
     settings->setIntegerForKey("SpineResetData", kFirstListEntry);
     settings->flush();

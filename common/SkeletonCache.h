@@ -25,9 +25,11 @@ constexpr int kSkeletonCacheSlots = 200;
 // cannot be read. With no cache installed it only parses.
 lumen::SkeletonSource SkeletonCache_Load(const std::string& jsonFile, const std::string& atlasFile, float scale);
 
-// The launch's reset: clears the flag of every atlas in the list, then
-// "SpineIndex" := 1 and "SpineResetData" := 1000, and empties the in-memory
-// table (nodes keep the data they hold). Every write is flushed.
+// The launch's reset: clears the flag of every atlas named in the list keys
+// 1000 up to and including "SpineResetData" (none while it is below 1000),
+// then writes "SpineIndex" := 1, "IsAppOpenFirsTime_Spine" := false and
+// "SpineResetData" := 1000 in that order, and empties the in-memory table
+// (nodes keep the data they hold). Every write is flushed.
 void SkeletonCache_ResetForLaunch();
 
 // Empties the installed cache's table only (nodes keep the data they hold).

@@ -1,5 +1,7 @@
 #include "hospital/Hospital_MainView.h"
 
+#include "pet/HUDLayer.h"
+
 Scene* Hospital_MainView::createScene()
 {
     Scene* scene = Scene::create();
@@ -15,10 +17,29 @@ bool Hospital_MainView::init()
     if (!Layer::init())
         return false;
     IsHospitalView = true;
+    Img_Bg = createSprite(this, "Hospital_MV_BG.png", Vec2(512, 384));
+
+    Hud_Layer = new HUDLayer();
+    Hud_Layer->init();
+    Hud_Layer->autorelease();
+    addChild(Hud_Layer, 100);
+    // The hall keeps the bubble quiet, so its tap cannot lead away mid-visit.
+    Hud_Layer->Img_Popup->setOpacity(254);
+    Hud_Layer->Cat_Skeleton->stopAllActions();
+    Hud_Layer->setDressup();
+
+    if (ReturnsFromTreatment()) {
+        Which_Hospital_Popup = 1;
+        Hud_Layer->ChangePopup();
+    }
+    return true;
+}
+
+bool Hospital_MainView::ReturnsFromTreatment()
+{
     for (int treatment = 1; treatment <= 4; ++treatment) {
         if (Is_Hospital_View_Done[treatment])
-            Which_Hospital_Popup = 1;
+            return true;
     }
-    Img_Bg = createSprite(this, "Hospital_MV_BG.png", Vec2(512, 384));
-    return true;
+    return false;
 }

@@ -1,10 +1,13 @@
 // The hospital hall, in its minimal form until the hall itself is built: the
-// scene that the need bubble and the top bar open, with the globals its set-up
-// sets. Entering it marks the cat as in the hospital; a visit after a finished
-// treatment names the teeth as the next ailment.
+// scene that the need bubble and the top bar open, with what its set-up does
+// that they rely on. Entering it marks the cat as in the hospital and builds
+// the hall's cat layer with its bubble silenced; a visit after a finished
+// treatment names the teeth as the next ailment and moves the need on.
 #pragma once
 
 #include "common/GameCommon.h"
+
+class HUDLayer;
 
 class Hospital_MainView : public Layer {
 public:
@@ -16,7 +19,12 @@ public:
     bool init() override;
 
     Sprite* Img_Bg = nullptr;
+    HUDLayer* Hud_Layer = nullptr;
 
 protected:
     Hospital_MainView() = default;
+
+private:
+    // Whether any treatment (entries 1 to 4) has just been finished.
+    static bool ReturnsFromTreatment();
 };

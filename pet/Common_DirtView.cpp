@@ -38,7 +38,7 @@ void Common_DirtView::onKeyReleased(EventKeyboard::KeyCode, Event*) {}
 std::string Common_DirtView::DirtKey(int spot) const
 {
     char key[48];
-    std::snprintf(key, sizeof key, "IsDayChangedLevel%d%d", _room, spot);
+    std::snprintf(key, sizeof key, "IsDayChangedLevel%d%d", Which_Level, spot);
     return key;
 }
 
@@ -52,7 +52,6 @@ bool Common_DirtView::init()
     if (!Layer::init())
         return false;
     GoogleAnalytics::sendScreen("Plumtuft: Common_DirtView");
-    _room = Which_Level;
     float sx = DesignScaleX(), sy = DesignScaleY();
 
     Img_Dirt_Sheet = Sprite::create("PopUp_Bg.png");

@@ -27,11 +27,11 @@ public:
     virtual void onTouchesEnded(Touch* touch, Event* event);
 
     // The first visible spot (smudges 1 to 5, then the sheet) whose box holds
-    // the point (in the overlay's space, which is its room's) is cleaned: hidden,
-    // its key set to false and flushed, the puff moved there and restarted.
+    // the point (in the overlay's space, which is its room's) is cleaned: its
+    // key set to false and flushed, hidden, the puff moved there and restarted.
     // Returns whether a spot was cleaned.
     bool CleanDirtAt(const Vec2& point);
-    // The settings key of a spot (1 to 6) of this overlay's room.
+    // The settings key of a spot (1 to 6) of the current room, Which_Level.
     std::string DirtKey(int spot) const;
 
     // Operations nothing calls: input on and off, two sounds, back key off.
@@ -56,6 +56,4 @@ private:
     bool isDirty(int spot) const;
     void clean(Sprite* spot, int number, const Vec2& point);
     Vec2 touchInLayer(Touch* touch) const;
-
-    int _room = 0;
 };

@@ -36,7 +36,7 @@ Sequence* oneWaySlide(float delay, Vec2 from, Vec2 to, int repeats, int seconds)
 
 } // namespace
 
-Scene* HintAnimation::createScene()
+Scene* HintAnimation::scene()
 {
     Scene* scene = Scene::create();
     auto* layer = new HintAnimation();
@@ -119,7 +119,17 @@ void HintAnimation::BlinkHint(Vec2 pos, int repeats)
 
 void HintAnimation::RoundHint(Vec2 pos, float delay)
 {
-    float u = DesignScale();
+    pulseRing(pos, delay, 1.0f);
+}
+
+void HintAnimation::RoundHint_small(Vec2 pos, float delay)
+{
+    pulseRing(pos, delay, 0.5f);
+}
+
+void HintAnimation::pulseRing(Vec2 pos, float delay, float size)
+{
+    float u = DesignScale() * size;
     Img_Round->setScale(u);
     Img_Round->stopAllActions();
     Img_Round->setLocalZOrder(kRoundZ);

@@ -9,7 +9,7 @@
 class HintAnimation : public Layer {
 public:
     // A new scene holding one hint layer.
-    static Scene* createScene();
+    static Scene* scene();
     HintAnimation() = default;
     ~HintAnimation() override;
     // Builds the four hint sprites, all parked.
@@ -28,6 +28,9 @@ public:
     void BlinkHint(Vec2 pos, int repeats);
     // The ring pulses at pos without end, shown once delay s have passed.
     void RoundHint(Vec2 pos, float delay);
+    // RoundHint at half the size: the ring starts at u / 2 and pulses
+    // between 0.15 u and 0.4 u.
+    void RoundHint_small(Vec2 pos, float delay);
     // Stops the ring and parks it.
     void HideRoundHint();
     // The indicator slides from (x1 + 50, y1) to (x2 + 50, y2) in seconds s,
@@ -46,4 +49,8 @@ public:
     Sprite* Img_Round = nullptr;
     Sprite* Img_Hand = nullptr;
     Sprite* Img_Arrow = nullptr;
+
+private:
+    // The ring's hint with every scale multiplied by size.
+    void pulseRing(Vec2 pos, float delay, float size);
 };

@@ -225,36 +225,27 @@ void UILayer::ProgressChecker(float)
             Img_Empty[i]->setVisible(false);
 }
 
+void UILayer::setBarVisible(bool shown)
+{
+    Img_Progress_Bar->setVisible(shown);
+    Main_Progress->setVisible(shown);
+    for (int i = 0; i < kNeedButtons; ++i) {
+        Btn_Need[i]->setVisible(shown);
+        Img_Need_Fill[i]->setVisible(shown);
+        Img_Need_Icon[i]->setVisible(shown);
+        Img_Empty[i]->setVisible(shown);
+    }
+    Prtcl_Progress->setVisible(shown);
+    Btn_Home->setVisible(shown);
+    Btn_Mini->setVisible(shown);
+    Btn_Hospital->setVisible(shown);
+}
+
 void UILayer::hideButton()
 {
-    for (Node* node : {static_cast<Node*>(Img_Progress_Bar), static_cast<Node*>(Main_Progress)})
-        node->setVisible(false);
-    for (int i = 0; i < kNeedButtons; ++i) {
-        Btn_Need[i]->setVisible(false);
-        Img_Need_Fill[i]->setVisible(false);
-        Img_Need_Icon[i]->setVisible(false);
-        Img_Empty[i]->setVisible(false);
-    }
-    Prtcl_Progress->setVisible(false);
-    Btn_Home->setVisible(false);
-    Btn_Mini->setVisible(false);
-    Btn_Hospital->setVisible(false);
+    setBarVisible(false);
     if (Which_Minigame_Selected >= 1)
         Btn_Home->setVisible(true);
 }
 
-void UILayer::showButton()
-{
-    Img_Progress_Bar->setVisible(true);
-    Main_Progress->setVisible(true);
-    for (int i = 0; i < kNeedButtons; ++i) {
-        Btn_Need[i]->setVisible(true);
-        Img_Need_Fill[i]->setVisible(true);
-        Img_Need_Icon[i]->setVisible(true);
-        Img_Empty[i]->setVisible(true);
-    }
-    Prtcl_Progress->setVisible(true);
-    Btn_Home->setVisible(true);
-    Btn_Mini->setVisible(true);
-    Btn_Hospital->setVisible(true);
-}
+void UILayer::showButton() { setBarVisible(true); }

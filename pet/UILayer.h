@@ -83,6 +83,8 @@ private:
     void loadSavedMeters();
     void buildActivityButtons();
     void registerTouches();
+    // Shows or hides every element of the bar, buttons included.
+    void setBarVisible(bool shown);
 
     bool tapHomeButton();
     bool tapHospitalButton();

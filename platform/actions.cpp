@@ -58,6 +58,36 @@ void releaseAll(std::vector<T*>& list)
     list.clear();
 }
 
+// Takes a reference to the new inner action before dropping the old one, so
+// re-initialising with the same inner action keeps it alive.
+template <class T>
+void holdInner(T*& slot, T* action)
+{
+    action->retain();
+    if (slot)
+        slot->release();
+    slot = action;
+}
+
+template <class T>
+void dropInner(T*& slot)
+{
+    if (slot)
+        slot->release();
+    slot = nullptr;
+}
+
+// Carries a position change made from outside since the last step into the
+// start of a move or jump, so it shifts the rest of the motion.
+void followOutsideMoves(const Node* target, const Vec2& previous, Vec2& start, bool& shifted)
+{
+    const Vec2& current = target->getPosition();
+    if (current != previous) {
+        start += current - previous;
+        shifted = true;
+    }
+}
+
 // Clones (or reverses) every part; false when one of them has none.
 bool mapParts(const std::vector<FiniteTimeAction*>& parts, bool reversed, std::vector<FiniteTimeAction*>& out)
 {
@@ -71,6 +101,13 @@ bool mapParts(const std::vector<FiniteTimeAction*>& parts, bool reversed, std::v
     if (reversed)
         std::reverse(out.begin(), out.end());
     return true;
+}
+
+template <class T>
+T* copyOfParts(const std::vector<FiniteTimeAction*>& parts, bool reversed)
+{
+    std::vector<FiniteTimeAction*> copies;
+    return mapParts(parts, reversed, copies) ? T::create(copies) : nullptr;
 }
 
 } // namespace
@@ -100,11 +137,7 @@ void MoveBy::update(float t)
 {
     if (!_target)
         return;
-    const Vec2& current = _target->getPosition();
-    if (current != _previousPosition) {
-        _startPosition += current - _previousPosition;
-        _shifted = true;
-    }
+    followOutsideMoves(_target, _previousPosition, _startPosition, _shifted);
     Vec2 position = (t == 1 && _hasEnd && !_shifted) ? _endPosition : _startPosition + _delta * t;
     _target->setPosition(position);
     _previousPosition = position;
@@ -159,11 +192,7 @@ void JumpBy::update(float t)
 {
     if (!_target)
         return;
-    const Vec2& current = _target->getPosition();
-    if (current != _previousPosition) {
-        _startPosition += current - _previousPosition;
-        _shifted = true;
-    }
+    followOutsideMoves(_target, _previousPosition, _startPosition, _shifted);
     Vec2 position;
     if (t == 1 && _hasEnd && !_shifted) {
         position = _endPosition;
@@ -534,17 +563,9 @@ bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions)
 
 Sequence::~Sequence() { releaseAll(_parts); }
 
-Sequence* Sequence::clone() const
-{
-    std::vector<FiniteTimeAction*> copies;
-    return mapParts(_parts, false, copies) ? create(copies) : nullptr;
-}
+Sequence* Sequence::clone() const { return copyOfParts<Sequence>(_parts, false); }
 
-Sequence* Sequence::reverse() const
-{
-    std::vector<FiniteTimeAction*> copies;
-    return mapParts(_parts, true, copies) ? create(copies) : nullptr;
-}
+Sequence* Sequence::reverse() const { return copyOfParts<Sequence>(_parts, true); }
 
 void Sequence::startWithTarget(Node* target)
 {
@@ -630,17 +651,9 @@ bool Spawn::initWithActions(const std::vector<FiniteTimeAction*>& actions)
 
 Spawn::~Spawn() { releaseAll(_parts); }
 
-Spawn* Spawn::clone() const
-{
-    std::vector<FiniteTimeAction*> copies;
-    return mapParts(_parts, false, copies) ? create(copies) : nullptr;
-}
+Spawn* Spawn::clone() const { return copyOfParts<Spawn>(_parts, false); }
 
-Spawn* Spawn::reverse() const
-{
-    std::vector<FiniteTimeAction*> copies;
-    return mapParts(_parts, true, copies) ? create(copies) : nullptr;
-}
+Spawn* Spawn::reverse() const { return copyOfParts<Spawn>(_parts, true); }
 
 void Spawn::startWithTarget(Node* target)
 {
@@ -705,20 +718,13 @@ bool Repeat::initWithAction(FiniteTimeAction* action, unsigned int times)
 {
     if (!action)
         return false;
-    action->retain();
-    if (_inner)
-        _inner->release();
-    _inner = action;
+    holdInner(_inner, action);
     _times = times;
     return ActionInterval::initWithDuration(
         static_cast<float>(static_cast<double>(action->getDuration()) * static_cast<double>(times)));
 }
 
-Repeat::~Repeat()
-{
-    if (_inner)
-        _inner->release();
-}
+Repeat::~Repeat() { dropInner(_inner); }
 
 Repeat* Repeat::clone() const
 {
@@ -795,18 +801,11 @@ bool RepeatForever::initWithAction(ActionInterval* action)
 {
     if (!action)
         return false;
-    action->retain();
-    if (_inner)
-        _inner->release();
-    _inner = action;
+    holdInner(_inner, action);
     return ActionInterval::initWithDuration(0);
 }
 
-RepeatForever::~RepeatForever()
-{
-    if (_inner)
-        _inner->release();
-}
+RepeatForever::~RepeatForever() { dropInner(_inner); }
 
 RepeatForever* RepeatForever::clone() const
 {
@@ -872,19 +871,12 @@ bool Speed::initWithAction(ActionInterval* action, float speed)
 {
     if (!action)
         return false;
-    action->retain();
-    if (_inner)
-        _inner->release();
-    _inner = action;
+    holdInner(_inner, action);
     _speed = speed;
     return true;
 }
 
-Speed::~Speed()
-{
-    if (_inner)
-        _inner->release();
-}
+Speed::~Speed() { dropInner(_inner); }
 
 Speed* Speed::clone() const
 {
@@ -1218,18 +1210,11 @@ bool ActionEase::initWithAction(ActionInterval* action)
 {
     if (!action)
         return false;
-    action->retain();
-    if (_inner)
-        _inner->release();
-    _inner = action;
+    holdInner(_inner, action);
     return ActionInterval::initWithDuration(action->getDuration());
 }
 
-ActionEase::~ActionEase()
-{
-    if (_inner)
-        _inner->release();
-}
+ActionEase::~ActionEase() { dropInner(_inner); }
 
 void ActionEase::startWithTarget(Node* target)
 {

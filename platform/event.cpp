@@ -245,18 +245,29 @@ EventDispatcher::~EventDispatcher()
         l->release();
 }
 
+namespace {
+// A listener joins once, and only with a callback set; logs why not.
+template <class Registered>
+bool canAdd(const Registered& registered, EventListener* listener)
+{
+    if (listener->isRegistered() || registered.count(listener)) {
+        log("EventDispatcher: a listener can be added only once");
+        return false;
+    }
+    if (!listener->checkAvailable()) {
+        log("EventDispatcher: listener has no callback set; not added");
+        return false;
+    }
+    return true;
+}
+} // namespace
+
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node)
 {
     if (!listener || !node)
         return;
-    if (listener->isRegistered() || _impl->registered.count(listener)) {
-        log("EventDispatcher: a listener can be added only once");
+    if (!canAdd(_impl->registered, listener))
         return;
-    }
-    if (!listener->checkAvailable()) {
-        log("EventDispatcher: listener has no callback set; not added");
-        return;
-    }
     auto& list = _impl->byNode[node];
     bool joinPaused = std::any_of(list.begin(), list.end(), [](EventListener* l) { return l->isPaused(); });
     listener->setPaused(list.empty() ? !node->isRunning() : joinPaused);
@@ -273,14 +284,8 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
 {
     if (!listener)
         return;
-    if (listener->isRegistered() || _impl->registered.count(listener)) {
-        log("EventDispatcher: a listener can be added only once");
+    if (!canAdd(_impl->registered, listener))
         return;
-    }
-    if (!listener->checkAvailable()) {
-        log("EventDispatcher: listener has no callback set; not added");
-        return;
-    }
     listener->setAssociatedNode(nullptr);
     listener->setFixedPriority(fixedPriority);
     listener->setPaused(false);
@@ -347,30 +352,30 @@ void EventDispatcher::removeAllEventListeners()
         removeEventListener(l);
 }
 
-void EventDispatcher::pauseEventListenersForTarget(Node* target, bool recursive)
+namespace {
+template <class ByNode>
+void setPausedForTarget(const ByNode& byNode, Node* target, bool recursive, bool paused)
 {
     if (!target)
         return;
-    auto it = _impl->byNode.find(target);
-    if (it != _impl->byNode.end())
+    auto it = byNode.find(target);
+    if (it != byNode.end())
         for (EventListener* l : it->second)
-            l->setPaused(true);
+            l->setPaused(paused);
     if (recursive)
         for (Node* child : target->getChildren())
-            pauseEventListenersForTarget(child, true);
+            setPausedForTarget(byNode, child, true, paused);
+}
+} // namespace
+
+void EventDispatcher::pauseEventListenersForTarget(Node* target, bool recursive)
+{
+    setPausedForTarget(_impl->byNode, target, recursive, true);
 }
 
 void EventDispatcher::resumeEventListenersForTarget(Node* target, bool recursive)
 {
-    if (!target)
-        return;
-    auto it = _impl->byNode.find(target);
-    if (it != _impl->byNode.end())
-        for (EventListener* l : it->second)
-            l->setPaused(false);
-    if (recursive)
-        for (Node* child : target->getChildren())
-            resumeEventListenersForTarget(child, true);
+    setPausedForTarget(_impl->byNode, target, recursive, false);
 }
 
 std::vector<EventListener*> EventDispatcher::getListenersForTarget(const Node* target) const

@@ -18,14 +18,6 @@ namespace lumen {
 
 namespace {
 
-// Node's description with the node's own class name in front.
-std::string describedAs(const char* className, std::string base)
-{
-    if (base.rfind("Node", 0) == 0)
-        base.replace(0, 4, className);
-    return base;
-}
-
 const char* const kBundledFont = "fonts/DejaVuSans.ttf";
 constexpr float kDefaultFontSize = 12;
 
@@ -230,19 +222,6 @@ Label::~Label()
     if (_texture)
         _texture->release();
 }
-
-namespace {
-Label* finishCreate(Label* label, bool initialised)
-{
-    if (label && initialised) {
-        label->autorelease();
-        return label;
-    }
-    if (label)
-        static_cast<Ref*>(label)->release();
-    return nullptr;
-}
-} // namespace
 
 Label* Label::create()
 {
@@ -476,19 +455,15 @@ void Label::draw(Renderer* renderer, const AffineTransform& nodeToWorld)
         return;
     float w = _contentSize.width, h = _contentSize.height;
     float u1 = w / float(texture->getPixelsWide()), v1 = h / float(texture->getPixelsHigh());
-    Color4B color(_color, _opacity);
-    Vertex quad[4] = {{0, 0, color, 0, v1}, {w, 0, color, u1, v1}, {0, h, color, 0, 0}, {w, h, color, u1, 0}};
-    for (auto& vertex : quad) {
-        Vec2 p = nodeToWorld.apply(Vec2(vertex.x, vertex.y));
-        vertex.x = p.x;
-        vertex.y = p.y;
-    }
+    Vertex quad[4];
+    rectQuad(quad, w, h, Color4B(_color, _opacity), 0, 0, u1, v1);
+    transformVertices(quad, 4, nodeToWorld);
     renderer->addQuad(getGlobalZOrder(), texture, BlendFunc::ALPHA_PREMULTIPLIED, quad);
 }
 
 std::string Label::describe() const
 {
-    return describedAs("Label", Node::describe()) + " text=\"" + _text + "\"";
+    return describeAs("Label") + " text=\"" + _text + "\"";
 }
 
 } // namespace lumen

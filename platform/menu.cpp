@@ -8,18 +8,6 @@ namespace lumen {
 
 namespace {
 
-template <class T>
-T* finishCreate(T* object, bool initialised)
-{
-    if (object && initialised) {
-        object->autorelease();
-        return object;
-    }
-    if (object)
-        static_cast<Ref*>(object)->release();
-    return nullptr;
-}
-
 void setShown(Node* node, bool shown)
 {
     if (node)

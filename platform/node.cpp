@@ -662,4 +662,12 @@ std::string Node::describe() const
     return buffer;
 }
 
+std::string Node::describeAs(const char* className) const
+{
+    std::string text = Node::describe();
+    if (text.rfind("Node", 0) == 0)
+        text.replace(0, 4, className);
+    return text;
+}
+
 } // namespace lumen

@@ -245,6 +245,8 @@ protected:
     void markTransformDirty() { _transformDirty = true; }
     virtual void insertChild(Node* child, int z);
     void detachChild(Node* child, std::size_t index, bool cleanup);
+    // Node::describe() with `className` in place of "Node", for subclasses' describe().
+    std::string describeAs(const char* className) const;
 
     Vec2 _position;
     Vec2 _anchorPoint;

@@ -18,14 +18,6 @@ namespace lumen {
 
 namespace {
 
-// Node's description with the node's own class name in front.
-std::string describedAs(const char* className, std::string base)
-{
-    if (base.rfind("Node", 0) == 0)
-        base.replace(0, 4, className);
-    return base;
-}
-
 // Uniform in [-1, 1).
 float randomMinus1To1() { return random01() * 2 - 1; }
 
@@ -135,18 +127,6 @@ const uint16_t* quadIndices(int quads)
 }
 
 constexpr int kQuadsPerBatch = 16383; // 16-bit indices
-
-template <class T>
-T* finishCreate(T* system, bool initialised)
-{
-    if (system && initialised) {
-        system->autorelease();
-        return system;
-    }
-    if (system)
-        static_cast<Ref*>(system)->release();
-    return nullptr;
-}
 
 } // namespace
 
@@ -598,7 +578,7 @@ std::string ParticleSystem::describe() const
     char info[96];
     std::snprintf(info, sizeof info, " particles=%d/%d%s", getParticleCount(), _totalParticles,
                   _isActive ? " active" : "");
-    return describedAs("ParticleSystem", Node::describe()) + info;
+    return describeAs("ParticleSystem") + info;
 }
 
 } // namespace lumen

@@ -10,14 +10,6 @@ namespace lumen {
 
 namespace {
 
-// Node's description with the node's own class name in front.
-std::string describedAs(const char* className, std::string base)
-{
-    if (base.rfind("Node", 0) == 0)
-        base.replace(0, 4, className);
-    return base;
-}
-
 constexpr float kTwoPi = 6.28318530718f;
 
 float lerp(float a, float b, float t) { return a + (b - a) * t; }
@@ -32,13 +24,6 @@ Vertex vertexAt(const Vertex corners[4], const Vec2& n)
     v.u = lerp(corners[0].u, corners[1].u, n.x);
     v.v = lerp(corners[0].v, corners[2].v, n.y);
     return v;
-}
-
-void toWorld(Vertex& v, const AffineTransform& t)
-{
-    Vec2 p = t.apply(Vec2(v.x, v.y));
-    v.x = p.x;
-    v.y = p.y;
 }
 
 // Clockwise (or, reversed, anticlockwise) from twelve o'clock.
@@ -184,8 +169,7 @@ void ProgressTimer::drawBar(Renderer* renderer, const AffineTransform& nodeToWor
                       vertexAt(corners, Vec2(box.getMaxX(), box.getMinY())),
                       vertexAt(corners, Vec2(box.getMinX(), box.getMaxY())),
                       vertexAt(corners, Vec2(box.getMaxX(), box.getMaxY()))};
-    for (auto& v : quad)
-        toWorld(v, nodeToWorld);
+    transformVertices(quad, 4, nodeToWorld);
     renderer->addQuad(getGlobalZOrder(), _sprite->getTexture(), _sprite->getBlendFunc(), quad);
 }
 
@@ -212,8 +196,7 @@ void ProgressTimer::drawRadial(Renderer* renderer, const AffineTransform& nodeTo
     vertices.push_back(vertexAt(corners, m));
     for (const auto& point : rim)
         vertices.push_back(vertexAt(corners, point.second));
-    for (auto& v : vertices)
-        toWorld(v, nodeToWorld);
+    transformVertices(vertices.data(), vertices.size(), nodeToWorld);
     std::vector<uint16_t> indices;
     for (std::size_t i = 1; i + 1 < vertices.size(); ++i) {
         indices.push_back(0);
@@ -228,7 +211,7 @@ std::string ProgressTimer::describe() const
 {
     char text[64];
     std::snprintf(text, sizeof text, " %s %g%%", _type == Type::BAR ? "bar" : "radial", _percentage);
-    return describedAs("ProgressTimer", Node::describe()) + text;
+    return describeAs("ProgressTimer") + text;
 }
 
 } // namespace lumen

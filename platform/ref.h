@@ -76,6 +76,20 @@ private:
     T* _p = nullptr;
 };
 
+// Ends a two-phase create: hands `object` to the autorelease pool when it
+// initialised, else frees it. Returns the object, or null when it failed.
+template <class T>
+T* finishCreate(T* object, bool initialised)
+{
+    if (object && initialised) {
+        object->autorelease();
+        return object;
+    }
+    if (object)
+        static_cast<Ref*>(object)->release();
+    return nullptr;
+}
+
 } // namespace lumen
 
 // Two-phase construction: allocate, then init(); a failed init frees the

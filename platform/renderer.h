@@ -4,6 +4,7 @@
 // equals) and draws them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/math.h"
@@ -31,5 +32,25 @@ public:
         addTriangles(globalZ, texture, blend, quad, 4, kQuadIndices, 6);
     }
 };
+
+// A w x h rectangle at the node's origin as addQuad's four corners, texture
+// u0..u1 from left to right, v0 on the top edge and v1 on the bottom one.
+inline void rectQuad(Vertex quad[4], float w, float h, const Color4B& color, float u0, float v0, float u1, float v1)
+{
+    quad[0] = {0, 0, color, u0, v1};
+    quad[1] = {w, 0, color, u1, v1};
+    quad[2] = {0, h, color, u0, v0};
+    quad[3] = {w, h, color, u1, v0};
+}
+
+// Moves `count` vertices from node space to window space.
+inline void transformVertices(Vertex* vertices, std::size_t count, const AffineTransform& nodeToWorld)
+{
+    for (std::size_t i = 0; i < count; ++i) {
+        Vec2 p = nodeToWorld.apply(Vec2(vertices[i].x, vertices[i].y));
+        vertices[i].x = p.x;
+        vertices[i].y = p.y;
+    }
+}
 
 } // namespace lumen

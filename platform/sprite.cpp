@@ -9,25 +9,6 @@ namespace lumen {
 
 namespace {
 
-// Node's description with the node's own class name in front.
-std::string describedAs(const char* className, std::string base)
-{
-    if (base.rfind("Node", 0) == 0)
-        base.replace(0, 4, className);
-    return base;
-}
-
-Sprite* finishCreate(Sprite* sprite, bool initialised)
-{
-    if (sprite && initialised) {
-        sprite->autorelease();
-        return sprite;
-    }
-    if (sprite)
-        static_cast<Ref*>(sprite)->release();
-    return nullptr;
-}
-
 Texture2D* textureForFile(const std::string& fileName)
 {
     TextureCache* cache = Director::getInstance()->getTextureCache();
@@ -160,22 +141,11 @@ void Sprite::buildQuad(Vertex quad[4]) const
         std::swap(u0, u1);
     if (_flippedY)
         std::swap(v0, v1);
-    Color4B color(_color, _opacity);
     // v runs down from the top row: the top edge of the quad takes v0.
-    quad[0] = {0, 0, color, u0, v1};
-    quad[1] = {w, 0, color, u1, v1};
-    quad[2] = {0, h, color, u0, v0};
-    quad[3] = {w, h, color, u1, v0};
+    rectQuad(quad, w, h, Color4B(_color, _opacity), u0, v0, u1, v1);
 }
 
-void transformQuad(Vertex quad[4], const AffineTransform& transform)
-{
-    for (int i = 0; i < 4; ++i) {
-        Vec2 p = transform.apply(Vec2(quad[i].x, quad[i].y));
-        quad[i].x = p.x;
-        quad[i].y = p.y;
-    }
-}
+void transformQuad(Vertex quad[4], const AffineTransform& transform) { transformVertices(quad, 4, transform); }
 
 void Sprite::draw(Renderer* renderer, const AffineTransform& nodeToWorld)
 {
@@ -193,7 +163,7 @@ std::string Sprite::describe() const
     std::snprintf(text, sizeof text, " file=\"%s\" rect=(%g,%g,%g,%g)%s%s", _fileName.c_str(), _rect.origin.x,
                   _rect.origin.y, _rect.size.width, _rect.size.height, _flippedX ? " flipX" : "",
                   _flippedY ? " flipY" : "");
-    return describedAs("Sprite", Node::describe()) + text;
+    return describeAs("Sprite") + text;
 }
 
 } // namespace lumen

@@ -14,10 +14,10 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$bin" --data-dir out/data "$@"
 fi
 
-# No display: a fresh install each time, so the run is the same every time.
+# No display: a fresh install, a set seed and a set day each time, so the run is the same every time.
 rm -rf out/shots out/headless-data
 mkdir -p out/shots
-"$bin" --headless --seed 1 --data-dir out/headless-data --script host/scripts/demo.txt \
+"$bin" --headless --seed 1 --today 2024-05-03 --data-dir out/headless-data --script host/scripts/demo.txt \
   --trace out/trace.tsv --screenshot out/shots/99-end.png "$@"
 echo "No display, so played headless with host/scripts/demo.txt:"
 echo "  screenshots: $(pwd)/out/shots/"

@@ -92,7 +92,9 @@ void AnimationState::scheduleNext(TrackEntry* previous)
         return;
     }
     float d = previous->getDuration();
-    float end = d;
+    // A non-looping entry that has already ended (held on its last pose) hands
+    // over on its next step, without the held time counting into the next one.
+    float end = std::max(d, previous->_trackTime);
     if (previous->_loop && d > 0)
         end = (std::floor(std::max(previous->_trackTime, 0.0f) / d) + 1) * d;
     next->_delay = std::max(end + requested, 0.0f);

@@ -69,6 +69,26 @@ private:
     // An object member that must be an object or an array when present.
     const Json* member(const Json& obj, const char* key, bool wantArray, const std::string& where, bool& ok);
 
+    // Reads the name of a bone or slot entry (the index-th of `kind`): the entry
+    // must be an object with a name not defined before. `where` becomes
+    // "kind 'name'" for the messages that follow.
+    template <class IndexOf>
+    bool readEntryName(const Json& entry, const char* kind, std::size_t index, IndexOf indexOf, std::string& name,
+                       std::string& where)
+    {
+        where = std::string(kind) + " " + std::to_string(index);
+        if (!entry.is_object())
+            return fail(where + " is not an object");
+        if (!text(entry, "name", "", name, where))
+            return false;
+        if (name.empty())
+            return fail(where + " has no name");
+        where = std::string(kind) + " '" + name + "'";
+        if (indexOf(name) >= 0)
+            return fail(where + " is defined twice");
+        return true;
+    }
+
     bool readSkeleton(const Json& root, SkeletonData& data);
     bool readBones(const Json& root, SkeletonData& data);
     bool readSlots(const Json& root, SkeletonData& data);
@@ -87,6 +107,12 @@ private:
                        const std::string& where, float& duration);
     bool readCurve(const Json& key, int channel, int channels, float t0, float v0, float t1, float v1,
                    float valueScale, Curve& out, const std::string& where);
+    // The parts every keyed timeline shares: its keys array, each key's time,
+    // the curves between keys.
+    bool startKeys(const Json& keys, int channels, CurveTimeline& out, const std::string& where);
+    bool readKeyTime(const Json& keys, std::size_t i, CurveTimeline& out, const std::string& where);
+    bool readSegmentCurves(const Json& keys, int fileChannels, float valueScale, CurveTimeline& out,
+                           const std::string& where);
     bool readDrawOrder(const Json& keys, const SkeletonData& data, DrawOrderTimeline& out, const std::string& where,
                        float& duration);
     // Largest "time" anywhere below (timelines the runtime does not play).
@@ -218,18 +244,12 @@ bool Reader::readBones(const Json& root, SkeletonData& data)
     if (!bones)
         return true;
     for (const Json& b : *bones) {
-        std::string where = "bone " + std::to_string(data.bones.size());
-        if (!b.is_object())
-            return fail(where + " is not an object");
         BoneData bone;
         bone.index = int(data.bones.size());
-        if (!text(b, "name", "", bone.name, where))
+        std::string where;
+        if (!readEntryName(b, "bone", data.bones.size(), [&](const std::string& n) { return data.findBoneIndex(n); },
+                           bone.name, where))
             return false;
-        if (bone.name.empty())
-            return fail(where + " has no name");
-        where = "bone '" + bone.name + "'";
-        if (data.findBoneIndex(bone.name) >= 0)
-            return fail(where + " is defined twice");
         std::string parent;
         if (!text(b, "parent", "", parent, where))
             return false;
@@ -285,18 +305,12 @@ bool Reader::readSlots(const Json& root, SkeletonData& data)
     if (!slots)
         return true;
     for (const Json& s : *slots) {
-        std::string where = "slot " + std::to_string(data.slots.size());
-        if (!s.is_object())
-            return fail(where + " is not an object");
         SlotData slot;
         slot.index = int(data.slots.size());
-        if (!text(s, "name", "", slot.name, where))
+        std::string where;
+        if (!readEntryName(s, "slot", data.slots.size(), [&](const std::string& n) { return data.findSlotIndex(n); },
+                           slot.name, where))
             return false;
-        if (slot.name.empty())
-            return fail(where + " has no name");
-        where = "slot '" + slot.name + "'";
-        if (data.findSlotIndex(slot.name) >= 0)
-            return fail(where + " is defined twice");
         std::string bone;
         if (!text(s, "bone", "", bone, where))
             return false;
@@ -618,8 +632,7 @@ bool Reader::readCurve(const Json& key, int channel, int channels, float t0, flo
     return true;
 }
 
-bool Reader::readCurveKeys(const Json& keys, const char* const* valueKeys, const float* defaults, int channels,
-                           float valueScale, CurveTimeline& out, const std::string& where, float& duration)
+bool Reader::startKeys(const Json& keys, int channels, CurveTimeline& out, const std::string& where)
 {
     if (!keys.is_array())
         return fail(where + ": keys are not an array");
@@ -628,14 +641,47 @@ bool Reader::readCurveKeys(const Json& keys, const char* const* valueKeys, const
     out.times.resize(n);
     out.values.resize(n * std::size_t(channels));
     out.curves.resize(n * std::size_t(channels));
+    return true;
+}
+
+bool Reader::readKeyTime(const Json& keys, std::size_t i, CurveTimeline& out, const std::string& where)
+{
+    const Json& key = keys[i];
+    if (!key.is_object())
+        return fail(where + ": a key is not an object");
+    if (!number(key, "time", 0, out.times[i], where))
+        return false;
+    if (i > 0 && out.times[i] < out.times[i - 1])
+        return fail(where + ": key times go backwards");
+    return true;
+}
+
+bool Reader::readSegmentCurves(const Json& keys, int fileChannels, float valueScale, CurveTimeline& out,
+                               const std::string& where)
+{
+    const std::size_t n = out.times.size();
+    const int channels = out.channels;
+    for (std::size_t i = 0; i + 1 < n; ++i)
+        for (int c = 0; c < channels; ++c) {
+            std::size_t k = i * std::size_t(channels) + std::size_t(c);
+            std::size_t k1 = k + std::size_t(channels);
+            if (!readCurve(keys[i], c, fileChannels, out.times[i], out.values[k], out.times[i + 1], out.values[k1],
+                           valueScale, out.curves[k], where))
+                return false;
+        }
+    return true;
+}
+
+bool Reader::readCurveKeys(const Json& keys, const char* const* valueKeys, const float* defaults, int channels,
+                           float valueScale, CurveTimeline& out, const std::string& where, float& duration)
+{
+    if (!startKeys(keys, channels, out, where))
+        return false;
+    std::size_t n = keys.size();
     for (std::size_t i = 0; i < n; ++i) {
         const Json& key = keys[i];
-        if (!key.is_object())
-            return fail(where + ": a key is not an object");
-        if (!number(key, "time", 0, out.times[i], where))
+        if (!readKeyTime(keys, i, out, where))
             return false;
-        if (i > 0 && out.times[i] < out.times[i - 1])
-            return fail(where + ": key times go backwards");
         for (int c = 0; c < channels; ++c) {
             float v;
             // Rotate keys: "angle" in 3.x, "value" in 4.x.
@@ -656,39 +702,23 @@ bool Reader::readCurveKeys(const Json& keys, const char* const* valueKeys, const
             out.values[i] = out.values[i - 1] + diff;
         }
     }
-    for (std::size_t i = 0; i + 1 < n; ++i)
-        for (int c = 0; c < channels; ++c) {
-            std::size_t k = i * std::size_t(channels) + std::size_t(c);
-            std::size_t k1 = (i + 1) * std::size_t(channels) + std::size_t(c);
-            if (!readCurve(keys[i], c, channels, out.times[i], out.values[k], out.times[i + 1], out.values[k1],
-                           valueScale, out.curves[k], where))
-                return false;
-        }
-    return true;
+    return readSegmentCurves(keys, channels, valueScale, out, where);
 }
 
 bool Reader::readColorKeys(const Json& keys, const char* colorKey, unsigned mask, int fileChannels,
                            CurveTimeline& out, const std::string& where, float& duration)
 {
-    if (!keys.is_array())
-        return fail(where + ": keys are not an array");
     int channels = 0;
     for (int bit = 0; bit < 4; ++bit)
         if (mask & (1u << bit))
             ++channels;
-    out.channels = channels;
+    if (!startKeys(keys, channels, out, where))
+        return false;
     std::size_t n = keys.size();
-    out.times.resize(n);
-    out.values.resize(n * std::size_t(channels));
-    out.curves.resize(n * std::size_t(channels));
     for (std::size_t i = 0; i < n; ++i) {
         const Json& key = keys[i];
-        if (!key.is_object())
-            return fail(where + ": a key is not an object");
-        if (!number(key, "time", 0, out.times[i], where))
+        if (!readKeyTime(keys, i, out, where))
             return false;
-        if (i > 0 && out.times[i] < out.times[i - 1])
-            return fail(where + ": key times go backwards");
         float* v = &out.values[i * std::size_t(channels)];
         if (mask == 0x8) {
             if (!number(key, "value", 1, v[0], where))
@@ -705,16 +735,8 @@ bool Reader::readColorKeys(const Json& keys, const char* colorKey, unsigned mask
         }
         duration = std::max(duration, out.times[i]);
     }
-    for (std::size_t i = 0; i + 1 < n; ++i)
-        for (int c = 0; c < channels; ++c) {
-            std::size_t k = i * std::size_t(channels) + std::size_t(c);
-            std::size_t k1 = k + std::size_t(channels);
-            // The light channels come first in a per-channel curve; dark ones are not played.
-            if (!readCurve(keys[i], c, fileChannels, out.times[i], out.values[k], out.times[i + 1], out.values[k1],
-                           1, out.curves[k], where))
-                return false;
-        }
-    return true;
+    // The light channels come first in a per-channel curve; dark ones are not played.
+    return readSegmentCurves(keys, fileChannels, 1, out, where);
 }
 
 bool Reader::readDrawOrder(const Json& keys, const SkeletonData& data, DrawOrderTimeline& out,

@@ -144,6 +144,52 @@ TEST_F(SkeletonCacheTest, LaunchResetClearsListedFlagsAndStartsAgainAtSlotOne)
     EXPECT_EQ(SkeletonCache_DataInSlot(1), again->getSkeletonData());
 }
 
+// The launch reset as the settings store sees it: the list is walked from
+// key 1000 up to and including the stored bound (only when the bound is
+// above 999), then the counters are written in their fixed order.
+struct ResetCase {
+    const char* name;
+    int bound;
+    std::vector<std::string> list;  // the string keys 1000, 1001, ... as stored
+    std::vector<std::string> clearedFlags;
+};
+
+class SkeletonCacheResetTest : public SkeletonCacheTest, public ::testing::WithParamInterface<ResetCase> {};
+
+TEST_P(SkeletonCacheResetTest, WalksTheListUpToAndIncludingTheBoundThenWritesTheCountersInOrder)
+{
+    const ResetCase& c = GetParam();
+    for (std::size_t i = 0; i < c.list.size(); ++i)
+        settings()->setStringForKey(std::to_string(1000 + i), c.list[i]);
+    settings()->setIntegerForKey("SpineResetData", c.bound);
+    settings()->setIntegerForKey("SpineIndex", 9);
+    settings()->setBoolForKey("IsAppOpenFirsTime_Spine", true);
+    settings()->flush();
+    writes.clear();
+
+    SkeletonCache_ResetForLaunch();
+    std::vector<std::string> seen;
+    for (const Write& w : writes)
+        seen.push_back(w.key + "=" + w.value);
+    std::vector<std::string> expected;
+    for (const std::string& atlas : c.clearedFlags)
+        expected.push_back("SpineDataFlag_" + atlas + "=false");
+    expected.insert(expected.end(), {"SpineIndex=1", "IsAppOpenFirsTime_Spine=false", "SpineResetData=1000"});
+    EXPECT_EQ(seen, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, SkeletonCacheResetTest,
+    ::testing::Values(ResetCase{"FreshStore", 0, {}, {}},
+                      ResetCase{"BoundBelowTheList", 999, {"Cat.atlas"}, {}},
+                      ResetCase{"NegativeBound", -4, {"Cat.atlas"}, {}},
+                      ResetCase{"NothingCachedLastRunStillReadsKey1000", 1000, {"Old.atlas"}, {"Old.atlas"}},
+                      ResetCase{"TwoCachedAndTheEmptyNextEntry", 1002, {"Cat.atlas", "Dog.atlas"},
+                                {"Cat.atlas", "Dog.atlas", ""}},
+                      ResetCase{"LeftoverEntryAtTheBound", 1002, {"Cat.atlas", "Dog.atlas", "Bird.atlas"},
+                                {"Cat.atlas", "Dog.atlas", "Bird.atlas"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(SkeletonCacheTest, FullTableParsesPerNodeAndWritesNothing)
 {
     settings()->setIntegerForKey("SpineIndex", kSkeletonCacheSlots - 1);

@@ -190,6 +190,16 @@ TEST_F(DirtViewTest, CleanedSpotsStayCleanInTheNextVisitOfThatRoomOnly)
         EXPECT_TRUE(spot(n)->isVisible()) << "room 3 keeps its own dirt";
 }
 
+TEST_F(DirtViewTest, CleaningFormsTheKeyWithTheCurrentRoomAtTheTap)
+{
+    newDay();
+    build(2);
+    Which_Level = 4;
+    EXPECT_TRUE(overlay->CleanDirtAt(Vec2(945, 270)));
+    EXPECT_FALSE(settings()->getBoolForKey(key(4, 3)));
+    EXPECT_TRUE(settings()->getBoolForKey(key(2, 3)));
+}
+
 TEST_F(DirtViewTest, TapsReachTheRoomBelow)
 {
     newDay();

@@ -161,6 +161,53 @@ TEST_F(ExitPopUpTest, BuildsTheBoardAndButtons)
     EXPECT_FLOAT_EQ(MoreBTNExit->Img_More_Btn->getGlobalZOrder(), 500);
 }
 
+TEST_F(ExitPopUpTest, TheTitleAsksTheQuestionCentredOnTheBoard)
+{
+    ExitPopUp* p = open();
+    ASSERT_NE(p, nullptr);
+    Label* title = nullptr;
+    for (Node* child : p->Popup_Panel->getChildren())
+        if (auto* label = dynamic_cast<Label*>(child))
+            title = label;
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getString(), "Are You Sure You Want To Exit?");
+    EXPECT_EQ(title->getFontName(), "arialbd_0.ttf");
+    EXPECT_FLOAT_EQ(title->getFontSize(), 30);
+    EXPECT_EQ(title->getPosition(), Vec2(881, 600));
+    EXPECT_EQ(title->getTag(), 1);
+    EXPECT_EQ(title->getDimensions(), Size(400, 200));
+    EXPECT_EQ(title->getHorizontalAlignment(), TextHAlignment::CENTER);
+    EXPECT_EQ(title->getVerticalAlignment(), TextVAlignment::TOP) << "left as createLabel made it";
+    EXPECT_FLOAT_EQ(title->getGlobalZOrder(), 500);
+}
+
+TEST_F(ExitPopUpTest, ThePopupsBackKeyListenerComesOnOneSecondAfterItOpens)
+{
+    ExitPopUp* p = open();  // made at the end of the home button's pulse
+    ASSERT_NE(p, nullptr);
+    EXPECT_FALSE(p->Key_Listener->isEnabled());
+    advanceSeconds(0.9);
+    EXPECT_FALSE(p->Key_Listener->isEnabled());
+    advanceSeconds(0.15);
+    EXPECT_TRUE(p->Key_Listener->isEnabled());
+    back();
+    EXPECT_EQ(room->KeyCount, 0);
+    EXPECT_NE(popup(), nullptr) << "the back key does nothing";
+}
+
+TEST_F(ExitPopUpTest, ButtonsAnswerWhereTheyAreDrawnOnAShiftedAndSqueezedPopup)
+{
+    Which_Minigame_Selected = 13;  // the popup moves to 160 and narrows to 0.9
+    room->Ui_Layer->hideButton();
+    ExitPopUp* p = open();
+    ASSERT_NE(p, nullptr);
+    ASSERT_FLOAT_EQ(p->getScaleX(), 0.9f);
+    tap(p->Popup_Panel->convertToWorldSpace(p->Btn_No->getPosition()));
+    EXPECT_EQ(audioLog().effectsPlayed("Tap Button.mp3"), 1);
+    advanceSeconds(0.45);
+    EXPECT_EQ(popup(), nullptr) << "\"No\" closed it";
+}
+
 TEST_F(ExitPopUpTest, EverythingBeneathIsFrozen)
 {
     ExitPopUp* p = open();

@@ -184,6 +184,40 @@ TEST_F(HintTest, RoundHintPulsesUnseenUntilItsDelayThenWithoutEnd)
     EXPECT_EQ(hints->Img_Round->getNumberOfRunningActions(), 1u);
 }
 
+TEST_F(HintTest, SmallRoundHintPulsesLikeTheRingAtHalfTheSize)
+{
+    hints->RoundHint_small(Vec2(320, 240), 1.0f);
+    EXPECT_EQ(hints->Img_Round->getPosition(), Vec2(320, 240));
+    EXPECT_EQ(hints->Img_Round->getLocalZOrder(), 100000);
+    EXPECT_TRUE(hints->Img_Round->isVisible());
+    EXPECT_FLOAT_EQ(hints->Img_Round->getRotation(), 0);
+    EXPECT_FLOAT_EQ(hints->Img_Round->getScale(), 0.5f);
+    advanceActionTime(0.5);
+    EXPECT_EQ(hints->Img_Round->getOpacity(), 0) << "unseen until the delay has passed";
+    EXPECT_NEAR(hints->Img_Round->getScale(), 0.15f, 0.01f);
+    advanceSeconds(0.6);
+    EXPECT_EQ(hints->Img_Round->getOpacity(), 255);
+    float smallest = 10, largest = 0;
+    for (int frame = 0; frame < 600; ++frame) {
+        advance(1);
+        smallest = std::min(smallest, hints->Img_Round->getScale());
+        largest = std::max(largest, hints->Img_Round->getScale());
+    }
+    EXPECT_NEAR(smallest, 0.15f, 0.01f);
+    EXPECT_NEAR(largest, 0.4f, 0.01f);
+    EXPECT_EQ(hints->Img_Round->getNumberOfRunningActions(), 1u);
+}
+
+TEST_F(HintTest, SceneWrapsOneHintLayerWithItsSpritesParked)
+{
+    Scene* wrapped = HintAnimation::scene();
+    ASSERT_EQ(wrapped->getChildrenCount(), 1u);
+    auto* layer = dynamic_cast<HintAnimation*>(wrapped->getChildren().front());
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->Img_Indicator->getPosition(), kStartPark);
+    EXPECT_EQ(layer->Img_Arrow->getPosition(), kArrowPark);
+}
+
 TEST_F(HintTest, RoundHintCalledAgainMovesTheRingAndRestartsItsPulse)
 {
     hints->RoundHint(Vec2(250, 150), 0);

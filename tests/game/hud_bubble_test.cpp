@@ -387,4 +387,44 @@ TEST_F(HudBubble, NavigationStopsTheRoomsCallbacksActionsAndSounds)
     EXPECT_EQ(roomName(runningScene()), "bedroom");
 }
 
+// ---- the hospital hall the sick need opens ------------------------------------------------------
+
+TEST_F(HudBubble, HallAfterAFinishedTreatmentMovesTheNeedOnAndPopsItLater)
+{
+    setNeed(0);
+    Which_Hospital_Popup = 3;
+    Is_Hospital_View_Done[1] = true;
+    run(Hospital_MainView::createScene());
+    auto* hall = topLayer<Hospital_MainView>();
+    ASSERT_NE(hall, nullptr);
+    ASSERT_NE(hall->Hud_Layer, nullptr);
+    EXPECT_EQ(hall->Hud_Layer->getParent(), hall);
+    EXPECT_EQ(hall->Hud_Layer->getLocalZOrder(), 100);
+    EXPECT_TRUE(IsHospitalView);
+    EXPECT_EQ(Which_Hospital_Popup, 1);
+    EXPECT_EQ(need(), 1);
+    EXPECT_EQ(CurrentState, "toilet");
+    EXPECT_EQ(hall->Hud_Layer->Img_Popup->getOpacity(), 254);
+    advanceSeconds(10.0);
+    EXPECT_EQ(pops(), 0);
+    advanceSeconds(0.2);
+    EXPECT_EQ(pops(), 1);
+    EXPECT_EQ(hall->Hud_Layer->Img_Popup_Icon->getFileName(), kIcons[1]);
+}
+
+TEST_F(HudBubble, HallOnArrivalKeepsTheNeedAndItsBubbleQuiet)
+{
+    setNeed(0);
+    Which_Hospital_Popup = 3;
+    run(Hospital_MainView::createScene());
+    auto* hall = topLayer<Hospital_MainView>();
+    ASSERT_NE(hall, nullptr);
+    EXPECT_TRUE(IsHospitalView);
+    EXPECT_EQ(Which_Hospital_Popup, 3);
+    EXPECT_EQ(need(), 0);
+    EXPECT_EQ(hall->Hud_Layer->Img_Popup->getOpacity(), 254);
+    advanceSeconds(20.0);
+    EXPECT_EQ(pops(), 0);
+}
+
 } // namespace

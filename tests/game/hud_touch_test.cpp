@@ -475,4 +475,70 @@ TEST_F(HudSofa, BeforeTheRoomIsBuiltTheCatIsPettedAsAnywhere)
     EXPECT_EQ(hud->Touch_State, 1);
 }
 
+// The refusal leaves the cat free with nothing queued, so the picker gives it its mood's bundle on
+// the very frame of the tap; only a cat that is busy anyway shows it.
+TEST_F(HudSofa, FreeCatsSofaRefusalGivesWayToItsMoodOnTheSameFrame)
+{
+    openLivingRoom(0);
+    ASSERT_EQ(CurrentState, "fever");
+    tap(kOnSofa);
+    EXPECT_EQ(hud->getTag(), 10);
+    EXPECT_NE(current(), "Fever_Sad_NO");
+    EXPECT_EQ(queued(), (std::vector<std::string>{"Fever_Sad_Idle_EB", "Fever_Sad_Idle"}));
+}
+
+TEST_F(HudSofa, BusyCatsSofaRefusalPlaysUntilItsWalkTimeIsOver)
+{
+    openLivingRoom(0);
+    tap(Vec2(800, 50));
+    float walkSeconds = 0.005f * Vec2(800, 50).distance(Vec2(456, 100));
+    advance();
+    ASSERT_EQ(cat->getOpacity(), 254);
+    tap(kOnSofa);
+    EXPECT_EQ(hud->getTag(), 10);
+    EXPECT_EQ(cat->getNumberOfRunningActions(), 0u);  // the walk stopped where it was
+    advanceSeconds(walkSeconds - 0.2);
+    EXPECT_EQ(current(), "Fever_Sad_NO");
+    advanceSeconds(0.25);
+    EXPECT_EQ(cat->getOpacity(), 255);
+    EXPECT_NE(current(), "Fever_Sad_NO");
+}
+
+// The sofa stands at x 210 - I5_Width = 78; a hanging cat stops at x 150, so the strict
+// x < 78 + 80 leaves it a window of 8 units.
+struct SofaDropCase {
+    float x, y;  // where the hanging cat is let go (before the hanging clamp)
+    bool sits;
+};
+
+class HudSofaDrop : public HudSofa, public ::testing::WithParamInterface<SofaDropCase> {};
+
+TEST_P(HudSofaDrop, DroppedCatSitsOnTheSofaOnlyLeftOf158AndAbove295)
+{
+    const SofaDropCase& c = GetParam();
+    openLivingRoom(2);
+    lift();  // the cat hangs 24 left of and 150 below the finger
+    Vec2 finger = Vec2(c.x, c.y) + Vec2(24, 150);
+    touchMove(finger);
+    Vec2 held(std::max(c.x, 150.0f), c.y);
+    ASSERT_EQ(cat->getPosition(), held);
+    touchUp(finger);
+    if (c.sits) {
+        EXPECT_EQ(cat->getPosition(), Vec2(162, 250));
+        EXPECT_FLOAT_EQ(cat->getScaleY(), 0.3f);
+        EXPECT_EQ(CurrentState, "Sofa_Jump");
+    } else {
+        EXPECT_FLOAT_EQ(cat->getScaleY(), 0.4f);
+        EXPECT_EQ(CurrentState, "idel");
+        advanceSeconds(1.1);
+        EXPECT_EQ(cat->getPosition(), Vec2(held.x, 100));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Drops, HudSofaDrop,
+                         ::testing::Values(SofaDropCase{120, 300, true}, SofaDropCase{150, 300, true},
+                                           SofaDropCase{157.5f, 300, true}, SofaDropCase{158, 300, false},
+                                           SofaDropCase{170, 300, false}, SofaDropCase{154, 296, true},
+                                           SofaDropCase{154, 295, false}));
+
 } // namespace

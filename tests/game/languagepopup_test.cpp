@@ -145,4 +145,35 @@ TEST_F(LanguagePopupTest, ButtonPulseStartsFromItsScaleAtTheTap)
     EXPECT_NEAR(button->getScale(), 0.5f, 0.02);
 }
 
+TEST_F(LanguagePopupTest, StaysEmptyInAPortraitWindow)
+{
+    director()->getOpenGLView()->setDesignResolutionSize(768, 1024, ResolutionPolicy::EXACT_FIT);
+    open();
+    EXPECT_EQ(popup->Win_Size, Size(768, 1024));
+    EXPECT_EQ(popup->Language_Menu, nullptr);
+    EXPECT_EQ(popup->Btn_Backdrop, nullptr);
+    EXPECT_EQ(popup->Btn_Close, nullptr);
+    EXPECT_TRUE(popup->getChildren().empty());
+    EXPECT_EQ(hostCalls, (std::vector<std::string>{"mainScreenFalse", "hideMore"}));
+}
+
+TEST_F(LanguagePopupTest, ClosedOnTheTitleScreenTheScreenTakesTapsAgain)
+{
+    run(MainScreen::createScene());
+    MainScreen* title = topLayer<MainScreen>();
+    advanceSeconds(4.1);
+    title->Btn_Language->setPosition(Vec2(700, 400));
+    tap(centreOnScreen(title->Btn_Language));
+    auto* opened = dynamic_cast<LanguageSelection*>(title->getChildByTag(MainScreen::kPopupTag));
+    ASSERT_NE(opened, nullptr);
+
+    tap(centreOnScreen(title->Btn_Music));
+    EXPECT_EQ(music, 1) << "the popup takes the tap";
+    tap(centreOnScreen(opened->Btn_Close));
+    advanceSeconds(0.35);
+    EXPECT_EQ(title->getChildByTag(MainScreen::kPopupTag), nullptr);
+    tap(centreOnScreen(title->Btn_Music));
+    EXPECT_EQ(music, 0) << "the title screen takes taps again";
+}
+
 } // namespace

@@ -52,8 +52,8 @@ Writes firstLaunchWrites()
 
 const Writes kSkeletonResetTail = {
     {"int", "SpineIndex", "1"},
-    {"int", "SpineResetData", "1000"},
     {"bool", "IsAppOpenFirsTime_Spine", "false"},
+    {"int", "SpineResetData", "1000"},
 };
 
 // The writes of keys other than the skeleton cache's atlas flags.
@@ -238,12 +238,16 @@ TEST_F(LaunchTest, ClearsThePreviousRunsSkeletonFlagsAndResetsTheCounters)
     writes.clear();
 
     ASSERT_TRUE(launch());
-    Writes flags = writesOfKeyPrefix("SpineDataFlag_");
-    ASSERT_GE(flags.size(), 2u);
-    EXPECT_EQ(Writes(flags.begin(), flags.begin() + 2), (Writes{{"bool", "SpineDataFlag_Cat.atlas", "false"},
-                                                                {"bool", "SpineDataFlag_Bird.atlas", "false"}}))
-        << "list order";
-    EXPECT_EQ(withoutAtlasFlags(writesOfKeyPrefix("Spine")), (Writes{kSkeletonResetTail[0], kSkeletonResetTail[1]}));
+    Writes cacheWrites;
+    for (const auto& w : writes)
+        if (w.key.rfind("Spine", 0) == 0 || w.key == "IsAppOpenFirsTime_Spine")
+            cacheWrites.push_back(w);
+    // The walk runs up to and including the bound, so the empty next entry
+    // (key 1002) is read too; then the counters, in their fixed order.
+    EXPECT_EQ(cacheWrites, concat({{{"bool", "SpineDataFlag_Cat.atlas", "false"},
+                                    {"bool", "SpineDataFlag_Bird.atlas", "false"},
+                                    {"bool", "SpineDataFlag_", "false"}},
+                                   kSkeletonResetTail}));
     EXPECT_FALSE(store()->getBoolForKey("SpineDataFlag_Cat.atlas"));
     EXPECT_FALSE(store()->getBoolForKey("SpineDataFlag_Bird.atlas"));
     EXPECT_TRUE(store()->getBoolForKey("SpineDataFlag_NotListed.atlas")) << "only the list is walked";

@@ -1,10 +1,13 @@
 // The level screen: what each visit resets, its opening lock, play to the
 // tutorial on the first play and to the bathroom afterwards, and home and the
 // back key to the title screen without a transition.
+#include <algorithm>
+
 #include "app/LanguageSelection.h"
 #include "app/LevelScreen.h"
 #include "app/MainScreen.h"
 #include "app/Tutorial.h"
+#include "pet/MoreAppBTNCommon.h"
 #include "rooms/Phase1_BathView.h"
 #include "screens_fixture.h"
 
@@ -186,6 +189,46 @@ TEST_F(LevelScreenTest, LanguageButtonOpensThePopupAndTapsWorkAgainAfterItCloses
     tap(centreOnScreen(screen->Btn_Home));
     advanceSeconds(0.25);
     EXPECT_TRUE(sceneIs<MainScreen>());
+}
+
+TEST_F(LevelScreenTest, PlayPulsesEveryTwoSecondsAndHomeEveryFiveFromTheirRestingScales)
+{
+    open();
+    auto lowest = [this](Sprite* button, double seconds) {
+        Vec2 least(button->getScaleX(), button->getScaleY());
+        const double until = director()->getTotalTime() + seconds;
+        while (director()->getTotalTime() < until) {
+            advance(1);
+            least.x = std::min(least.x, button->getScaleX());
+            least.y = std::min(least.y, button->getScaleY());
+        }
+        return least;
+    };
+    const Vec2 playFirstTwo = lowest(screen->Btn_Play, 1.95);
+    EXPECT_FLOAT_EQ(playFirstTwo.x, 0.85f) << "still for the first 2 s";
+    const Vec2 playDip = lowest(screen->Btn_Play, 0.3);
+    EXPECT_NEAR(playDip.x, 0.65f, 0.02);
+    EXPECT_NEAR(playDip.y, 0.8f, 0.02);
+    EXPECT_FLOAT_EQ(screen->Btn_Play->getScaleX(), 0.85f) << "back at rest";
+    EXPECT_FLOAT_EQ(screen->Btn_Play->getScaleY(), 1.0f);
+
+    const Vec2 homeUntilSix = lowest(screen->Btn_Home, 6.0 - 2.25 - 0.05);
+    EXPECT_FLOAT_EQ(homeUntilSix.y, 1.0f) << "the home pulse starts 5 s after Start_Vocal";
+    const Vec2 homeDip = lowest(screen->Btn_Home, 0.5);
+    EXPECT_NEAR(homeDip.x, 0.65f, 0.02);
+    EXPECT_NEAR(homeDip.y, 0.8f, 0.02);
+    EXPECT_FLOAT_EQ(screen->Btn_Home->getScaleY(), 1.0f);
+}
+
+TEST_F(LevelScreenTest, MoreAppsLayerSitsAboveTheScreenSqueezedToEightyPercent)
+{
+    open();
+    MoreAppBTNCommon* moreApps = plumtuft::test::findByType<MoreAppBTNCommon>(screen);
+    ASSERT_NE(moreApps, nullptr);
+    EXPECT_EQ(moreApps->getParent(), screen);
+    EXPECT_EQ(moreApps->getLocalZOrder(), 100);
+    EXPECT_FLOAT_EQ(moreApps->getScaleX(), 0.8f);
+    EXPECT_EQ(moreApps->Img_More_Btn->getPosition(), Vec2(100, 80));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The title screen: its layout and opening, the play press and its round
 // fade, the sound switches, the title and cat taps, the popup lock and the
 // back key.
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "app/LanguageSelection.h"
@@ -28,6 +30,18 @@ protected:
         open();
         advanceSeconds(4.1);
         return screen;
+    }
+
+    // The sprite that `make` adds to the screen.
+    template <class Make>
+    Sprite* addedBy(Make make)
+    {
+        const std::vector<Node*> before = screen->getChildren();
+        make();
+        for (Node* child : screen->getChildren())
+            if (std::find(before.begin(), before.end(), child) == before.end())
+                return dynamic_cast<Sprite*>(child);
+        return nullptr;
     }
 
     std::string currentCatAnimation() const
@@ -361,6 +375,144 @@ TEST_F(MainScreenTest, ShareButtonSwitchesInputOffForTwoAndAHalfSeconds)
     EXPECT_FALSE(dispatcher()->isEnabled());
     advanceSeconds(0.2);
     EXPECT_TRUE(dispatcher()->isEnabled());
+}
+
+TEST_F(MainScreenTest, EffectsSwitchIsKeptOnReentry)
+{
+    openAndSettle();
+    tap(centreOnScreen(screen->Btn_Effects));
+    ASSERT_EQ(effects, 0);
+    director()->replaceScene(MainScreen::createScene());
+    advance(2);
+    screen = topLayer<MainScreen>();
+    EXPECT_EQ(screen->Btn_Effects->getFileName(), "MainScreen_micof.png");
+    EXPECT_FLOAT_EQ(audioLog().effectsVolume(), 0);
+}
+
+// The buttons draw their wobble pauses (and the play button its angle) as
+// they are built, in the node table's order: effects, share, play, music.
+TEST_F(MainScreenTest, WobblesStartAfterPausesDrawnInBuildOrder)
+{
+    seed(7);
+    const float effectsPause = 3 + 2 * random01();
+    const float sharePause = 3 + 2 * random01();
+    const float playPause = 3 + 2 * random01();
+    const float playAngle = 20 * random01() - 10;
+    const float musicPause = 3 + 2 * random01();
+    seed(7);
+    open();
+
+    struct Wobble {
+        const char* name;
+        Sprite* button;
+        float pause;
+        float angle;
+        double firstMove = -1;
+        float extreme = 0;  // the rotation of largest size seen
+    };
+    Wobble wobbles[] = {{"effects", screen->Btn_Effects, effectsPause, 20},
+                        {"share", screen->Btn_Share, sharePause, 20},
+                        {"play", screen->Btn_Play, playPause, playAngle},
+                        {"music", screen->Btn_Music, musicPause, 20}};
+    const double start = director()->getTotalTime();
+    while (director()->getTotalTime() - start < 5.3) {
+        advance(1);
+        for (Wobble& w : wobbles) {
+            const float turned = w.button->getRotation();
+            if (turned != 0 && w.firstMove < 0)
+                w.firstMove = director()->getTotalTime() - start;
+            if (std::fabs(turned) > std::fabs(w.extreme))
+                w.extreme = turned;
+        }
+    }
+    for (const Wobble& w : wobbles) {
+        SCOPED_TRACE(w.name);
+        EXPECT_NEAR(w.firstMove, w.pause, 2.5 / 60);
+        EXPECT_LE(std::fabs(w.extreme), std::fabs(w.angle) + 0.001f);
+        EXPECT_NEAR(w.extreme, w.angle, std::fabs(w.angle) * 0.1f + 0.001f);
+    }
+}
+
+TEST_F(MainScreenTest, TitleSkewsBackAndForthAndBeeBlinksAndHops)
+{
+    open();
+    float leastSkew = 0;
+    float mostSkew = 0;
+    float highestBee = 186;
+    bool blinkSeen = false;
+    const double start = director()->getTotalTime();
+    while (director()->getTotalTime() - start < 2.9) {
+        advance(1);
+        const double t = director()->getTotalTime() - start;
+        leastSkew = std::min(leastSkew, screen->Img_Title->getSkewX());
+        mostSkew = std::max(mostSkew, screen->Img_Title->getSkewX());
+        highestBee = std::max(highestBee, screen->Img_Bee->getPositionY());
+        EXPECT_GE(screen->Img_Bee->getPositionY(), 186 - 0.001f);
+        if (t < 1.95 || (t > 2.35 && t < 2.9)) {
+            EXPECT_FALSE(screen->Img_Bee_Blink->isVisible()) << t;
+        }
+        if (t > 2.05 && t < 2.25)
+            blinkSeen = blinkSeen || screen->Img_Bee_Blink->isVisible();
+    }
+    EXPECT_NEAR(leastSkew, -0.4f, 0.01);
+    EXPECT_NEAR(mostSkew, 0.4f, 0.01);
+    EXPECT_NEAR(highestBee, 196, 0.5) << "hops 10 units high";
+    EXPECT_TRUE(blinkSeen) << "the blink shows from 2 s for 0.3 s";
+}
+
+TEST_F(MainScreenTest, CloudsStartRightOfTheWindowAndDriftLeft)
+{
+    open();
+    std::vector<Sprite*> clouds;
+    for (int i = 0; i < 12; ++i) {
+        clouds.push_back(addedBy([this] { screen->GenerateCloudAnimation(0); }));
+    }
+    for (Sprite* cloud : clouds) {
+        ASSERT_NE(cloud, nullptr);
+        EXPECT_EQ(cloud->getFileName(), "MainScreen_cloud.png");
+        EXPECT_EQ(cloud->getLocalZOrder(), -2);
+        EXPECT_FLOAT_EQ(cloud->getPositionX(), 1200);
+        EXPECT_GE(cloud->getPositionY(), 535);
+        EXPECT_LT(cloud->getPositionY(), 730);
+        EXPECT_GE(cloud->getScale(), 0.6f);
+        EXPECT_LT(cloud->getScale(), 1.0f);
+    }
+    advanceSeconds(7.5);
+    for (Sprite* cloud : clouds)
+        EXPECT_NEAR(cloud->getPositionX(), 1200 - 1300 * 7.5 / 15, 2);
+}
+
+TEST_F(MainScreenTest, BirdsComeFromEitherSideFacingTheWayTheyFly)
+{
+    open();
+    std::vector<Sprite*> birds;
+    for (int i = 0; i < 16; ++i) {
+        birds.push_back(addedBy([this] { screen->AddBird(0); }));
+    }
+    int fromLeft = 0;
+    int fromRight = 0;
+    std::vector<float> startX;
+    for (Sprite* bird : birds) {
+        ASSERT_NE(bird, nullptr);
+        EXPECT_EQ(bird->getLocalZOrder(), -1);
+        EXPECT_GE(bird->getScale(), 0.8f);
+        EXPECT_LT(bird->getScale(), 1.0f);
+        EXPECT_GE(bird->getPositionY(), 400);
+        EXPECT_LT(bird->getPositionY(), 730);
+        const bool left = bird->getPositionX() == -200;
+        EXPECT_TRUE(left || bird->getPositionX() == 1200);
+        EXPECT_EQ(bird->isFlippedX(), !left) << "a bird flying left is flipped";
+        (left ? fromLeft : fromRight) += 1;
+        startX.push_back(bird->getPositionX());
+    }
+    EXPECT_GT(fromLeft, 0);
+    EXPECT_GT(fromRight, 0);
+    advanceSeconds(7.5);
+    for (std::size_t i = 0; i < birds.size(); ++i) {
+        const float way = startX[i] < 0 ? 1300 : -1300;
+        EXPECT_NEAR(birds[i]->getPositionX(), startX[i] + way * 7.5 / 15, 2);
+        EXPECT_NE(birds[i]->getFileName(), "") << "flaps through the bird frames";
+    }
 }
 
 } // namespace

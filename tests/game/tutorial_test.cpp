@@ -255,4 +255,66 @@ TEST_F(TutorialTest, BackKeyDoesNothing)
     EXPECT_EQ(scenes.size(), 1u);
 }
 
+struct BoardSprite {
+    const char* name;
+    Sprite* Tutorial::*member;
+    const char* file;
+    Vec2 position;
+};
+
+TEST_F(TutorialTest, BoardAndButtonsSitWhereTheLayoutSays)
+{
+    open();
+    const BoardSprite rows[] = {
+        {"board sheet", &Tutorial::Img_Board_Bg, "Complete_PopupBg.png", Vec2(512, 384)},
+        {"board", &Tutorial::Img_Board, "popup.png", Vec2(512, 384)},
+        {"next", &Tutorial::Btn_Next, "Setting_Next.png", Vec2(740, 212)},
+        {"previous", &Tutorial::Btn_Prev, "Setting_prev.png", Vec2(502, 210)},
+        {"close", &Tutorial::Btn_Close, "Setting_Close.png", Vec2(952, 703)},
+    };
+    for (const BoardSprite& row : rows) {
+        SCOPED_TRACE(row.name);
+        Sprite* sprite = screen->*row.member;
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(sprite->getParent(), screen);
+        EXPECT_EQ(sprite->getFileName(), row.file);
+        EXPECT_EQ(sprite->getPosition(), row.position);
+        EXPECT_LT(sprite->getLocalZOrder(), screen->Cat_Skeleton->getLocalZOrder()) << "the cat sits above the board";
+    }
+    EXPECT_FLOAT_EQ(screen->Btn_Next->getScaleX(), 0.8f);
+    EXPECT_FLOAT_EQ(screen->Btn_Next->getScaleY(), 1.0f);
+    EXPECT_EQ(screen->Img_Bubble_Icon->getParent(), screen->Img_Bubble);
+    EXPECT_EQ(screen->Img_Bubble_Icon->getPosition(), Vec2(82, 66));
+    EXPECT_EQ(screen->Img_Bubble->getPosition(), Vec2(140, 870));
+    EXPECT_EQ(screen->Img_Bubble->getAnchorPoint(), Vec2::ZERO);
+}
+
+struct BoardLabel {
+    const char* name;
+    Label* Tutorial::*member;
+    float size;
+    Vec2 position;
+};
+
+TEST_F(TutorialTest, LabelsUseTheRoundedFontInGreen)
+{
+    open();
+    const BoardLabel rows[] = {{"title", &Tutorial::Lbl_Title, 45, Vec2(520, 615)},
+                               {"heading", &Tutorial::Lbl_Heading, 40, Vec2(605, 520)},
+                               {"message", &Tutorial::Lbl_Message, 40, Vec2(611, 186)}};
+    for (const BoardLabel& row : rows) {
+        SCOPED_TRACE(row.name);
+        Label* label = screen->*row.member;
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getParent(), screen);
+        EXPECT_EQ(label->getFontName(), "Arial Rounded MT Bold");
+        EXPECT_FLOAT_EQ(label->getSystemFontSize(), row.size);
+        EXPECT_EQ(label->getPosition(), row.position);
+        const Color4B colour = label->getTextColor();
+        EXPECT_EQ(colour.r, 0);
+        EXPECT_EQ(colour.g, 105);
+        EXPECT_EQ(colour.b, 26);
+    }
+}
+
 } // namespace

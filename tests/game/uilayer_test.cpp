@@ -270,6 +270,29 @@ TEST_F(UILayerTest, MiniGameWinFlagAddsTwentyToMeterThreeOnce)
     EXPECT_NEAR(saved(3), 50, 0.01) << "the next bar adds nothing";
 }
 
+TEST_F(UILayerTest, MiniGameWinFlagIsCountedByAMiniGamesBarToo)
+{
+    Which_Minigame_Selected = 6;
+    save(3, 10);
+    IsMiniGamePlayed = true;
+    UILayer* bar = build();
+    bar->hideButton();
+    EXPECT_FALSE(IsMiniGamePlayed);
+    EXPECT_FLOAT_EQ(saved(3), 30);
+}
+
+TEST_F(UILayerTest, ProgressCheckerLeavesTheSignAloneAtExactlyTwentyFive)
+{
+    UILayer* bar = build();
+    bar->unscheduleAllCallbacks();  // no sinking: the meter stays at exactly 25
+    bar->Level_Progress[0]->setPercentage(25);
+    for (bool visible : {true, false}) {
+        bar->Img_Empty[0]->setVisible(visible);
+        bar->ProgressChecker(0.2f);
+        EXPECT_EQ(bar->Img_Empty[0]->isVisible(), visible);
+    }
+}
+
 TEST_F(UILayerTest, MainBarAdditionAnimatesAndBurstsWhenFree)
 {
     UILayer* bar = build();
@@ -480,9 +503,13 @@ TEST_F(UILayerTest, HospitalButtonWhileTheCatIsSickKeepsTheHospitalFlag)
 {
     store()->setIntegerForKey("PopupFlag", 0);
     IsHospitalView = true;
+    for (int treatment = 1; treatment <= 4; ++treatment)
+        Is_Hospital_View_Done[treatment] = true;
     UILayer* bar = build();
     tap(bar->Btn_Hospital->getPosition());
     EXPECT_TRUE(IsHospitalView);
+    for (int treatment = 1; treatment <= 4; ++treatment)
+        EXPECT_FALSE(Is_Hospital_View_Done[treatment]) << "treatment " << treatment;
 }
 
 TEST_F(UILayerTest, MiniGameButtonOpensTheMenuAfterItsPulse)
@@ -525,6 +552,18 @@ TEST_F(UILayerTest, HomeButtonOpensThePopupOnTheBarAfterItsPulse)
     EXPECT_EQ(popup->getTag(), Node::INVALID_TAG);
     EXPECT_EQ(popup->getPosition(), Vec2(0, 0));
     EXPECT_FALSE(isMiniGameLevelScreen);
+}
+
+TEST_F(UILayerTest, HomeButtonAnswersOnAMiniGamesShiftedAndSqueezedBar)
+{
+    Which_Minigame_Selected = 9;
+    UILayer* bar = build();
+    bar->hideButton();
+    bar->setPositionX(-44);
+    bar->setScaleX(0.8f);
+    tap(bar->convertToWorldSpace(bar->Btn_Home->getPosition()));
+    advanceSeconds(0.25);
+    EXPECT_NE(findByType<ExitPopUp>(bar), nullptr);
 }
 
 TEST_F(UILayerTest, HomeButtonWithTagTenIgnoresTaps)

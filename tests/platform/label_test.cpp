@@ -172,6 +172,35 @@ TEST_F(LabelTest, HorizontalAlignmentMovesTheInk)
     EXPECT_EQ(label->getVerticalAlignment(), TextVAlignment::BOTTOM);
 }
 
+// First pixel row, counted from the top of the picture, holding ink; -1 when none.
+int topmostInkRow(Texture2D* texture)
+{
+    const auto& px = texture->getPixels();
+    int w = texture->getPixelsWide(), h = texture->getPixelsHigh();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (px[(std::size_t(y) * w + x) * 4 + 3] > 128)
+                return y;
+    return -1;
+}
+
+TEST_F(LabelTest, VerticalAlignmentMovesTheInkWithinTheBox)
+{
+    Label* label = Label::createWithTTF("ab", kFont, 24, Size(200, 120), TextHAlignment::LEFT, TextVAlignment::TOP);
+    ASSERT_EQ(label->getTexture()->getPixelsHigh(), 120);
+    int top = topmostInkRow(label->getTexture());
+    label->setVerticalAlignment(TextVAlignment::CENTER);
+    int centre = topmostInkRow(label->getTexture());
+    label->setVerticalAlignment(TextVAlignment::BOTTOM);
+    int bottom = topmostInkRow(label->getTexture());
+    EXPECT_EQ(label->getContentSize(), Size(200, 120)) << "the box stays as given";
+    EXPECT_GE(top, 0);
+    EXPECT_LT(top, 20);
+    EXPECT_GT(centre, top + 20);
+    EXPECT_GT(bottom, centre + 20);
+    EXPECT_LT(bottom, 120);
+}
+
 TEST_F(LabelTest, EmptyTextHasNoBoxAndDrawsNothing)
 {
     Label* label = ttf("");

@@ -142,6 +142,23 @@ const QueueCase kQueueCases[] = {
          adv(3 * d("Idle"));
      },
      "Idle", false, [](auto& d) { return 3 * d("Idle"); }},
+    {"AddedBehindAnEndedNonLoopingStartsOnTheNextStep",
+     [](auto& s, auto& d, auto& adv) {
+         s.setAnimation(1, "Idle", false);
+         adv(2 * d("Idle"));
+         s.addAnimation(1, "Hi", false, 0);
+         adv(0.1f);
+     },
+     "Hi", false, [](auto&) { return 0.1f; }},
+    {"AddedBehindALoopAtACycleBoundaryWaitsForTheNextCycleEnd",
+     [](auto& s, auto& d, auto& adv) {
+         s.setAnimation(1, "Idle", true);
+         adv(0.25f * d("Idle"));
+         s.addAnimation(1, "Hi", false, 0);
+         s.addAnimation(1, "Idle_EB", false, 0);
+         adv(0.75f * d("Idle") + d("Hi") + 0.05f);
+     },
+     "Idle_EB", false, [](auto&) { return 0.05f; }},
     {"BundleLastEntryBecomesCurrentWithNothingBehind",
      [](auto& s, auto& d, auto& adv) {
          s.setAnimation(1, "Sad_Tell_Down", false);
