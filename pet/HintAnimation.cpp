@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <iterator>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -11,6 +13,7 @@ const Vec2 kArrowPark(10000, 10000);
 constexpr int kArrowZ = 20;
 constexpr int kRoundZ = 100000;
 constexpr unsigned kArrowBounces = 4294967294u;
+constexpr unsigned kEndlessRounds = std::numeric_limits<unsigned>::max();
 constexpr int kScalingEffectTag = 7531;
 
 // The arrow's bounce offset for each direction; other directions stand still.
@@ -24,14 +27,61 @@ Vec2 arrowOffset(int direction)
     return offsets[direction];
 }
 
-// After delay: shown at once, then `repeats` slides from `from` to `to`, each
-// followed by a jump back and a 0.2 s pause; finally parked.
-Sequence* oneWaySlide(float delay, Vec2 from, Vec2 to, int repeats, int seconds)
+// One blink: fade in, hold, fade out, hold off, in seconds.
+struct BlinkTiming {
+    float fadeIn, shown, fadeOut, hidden;
+};
+constexpr BlinkTiming kBlink{0.5f, 0.5f, 0.3f, 0.2f};
+constexpr BlinkTiming kDelayedBlink{0.3f, 0.5f, 0.2f, 0.2f};
+
+Repeat* blinks(const BlinkTiming& timing, int repeats)
 {
-    Sequence* slide = Sequence::create(MoveTo::create(float(seconds), to), Hide::create(), Place::create(from),
-                                       DelayTime::create(0.2f), Show::create());
-    return Sequence::create(DelayTime::create(delay), FadeIn::create(0), Repeat::create(slide, unsigned(repeats)),
+    Sequence* blink = Sequence::create(FadeIn::create(timing.fadeIn), DelayTime::create(timing.shown),
+                                       FadeOut::create(timing.fadeOut), DelayTime::create(timing.hidden));
+    return Repeat::create(blink, unsigned(repeats));
+}
+
+// After delay: shown at once, `repeats` rounds, then parked.
+Sequence* slideRounds(float delay, FiniteTimeAction* round, int repeats)
+{
+    return Sequence::create(DelayTime::create(delay), FadeIn::create(0), Repeat::create(round, unsigned(repeats)),
                             Place::create(kArrowPark));
+}
+
+// A slide from `from` to `to`, then a jump back and a 0.2 s pause unseen.
+Sequence* oneWayRound(Vec2 from, Vec2 to, int seconds)
+{
+    return Sequence::create(MoveTo::create(float(seconds), to), Hide::create(), Place::create(from),
+                            DelayTime::create(0.2f), Show::create());
+}
+
+Sequence* twoWayRound(Vec2 from, Vec2 to, int seconds)
+{
+    return Sequence::create(MoveTo::create(float(seconds), to), MoveTo::create(float(seconds), from));
+}
+
+// The round-way arrow's legs, each from the end of the one before; a last leg returns.
+const Vec2 kRoundWayLegs[] = {{-85, 30}, {85, 20}, {85, -20}};
+constexpr float kRoundWayLegSeconds = 0.5f;
+
+Sequence* roundWayRound(Vec2 pos)
+{
+    std::vector<FiniteTimeAction*> moves;
+    Vec2 at = pos;
+    for (const Vec2& leg : kRoundWayLegs) {
+        at += leg;
+        moves.push_back(MoveTo::create(kRoundWayLegSeconds, at));
+    }
+    moves.push_back(MoveTo::create(kRoundWayLegSeconds, pos));
+    return Sequence::create(moves);
+}
+
+// After delay: shown at pos, then `round` for as long as the room lasts (an
+// endless repeat cannot follow a delay inside a sequence).
+Sequence* loopAt(float delay, Vec2 pos, FiniteTimeAction* round)
+{
+    return Sequence::create(DelayTime::create(delay), Place::create(pos), Show::create(),
+                            Repeat::create(round, kEndlessRounds));
 }
 
 } // namespace
@@ -108,13 +158,21 @@ void HintAnimation::HideArrowHint()
 
 void HintAnimation::BlinkHint(Vec2 pos, int repeats)
 {
+    startBlink(pos, blinks(kBlink, repeats));
+}
+
+void HintAnimation::BlinkHint(Vec2 pos, int repeats, float delay)
+{
+    startBlink(pos, Sequence::create(DelayTime::create(delay), blinks(kDelayedBlink, repeats)));
+}
+
+void HintAnimation::startBlink(Vec2 pos, Action* blink)
+{
     Img_Indicator->stopAllActions();
     Img_Indicator->setRotation(0);
     Img_Indicator->setVisible(true);
     Img_Indicator->setPosition(pos);
-    Sequence* blink = Sequence::create(FadeIn::create(0.5f), DelayTime::create(0.5f), FadeOut::create(0.3f),
-                                       DelayTime::create(0.2f));
-    Img_Indicator->runAction(Repeat::create(blink, unsigned(repeats)));
+    Img_Indicator->runAction(blink);
 }
 
 void HintAnimation::RoundHint(Vec2 pos, float delay)
@@ -154,21 +212,71 @@ void HintAnimation::OneWayHintAnimation(float delay, float x1, float y1, float x
                                         int seconds)
 {
     Vec2 from(x1 + 50, y1);
-    Img_Indicator->stopAllActions();
-    Img_Indicator->setRotation(0);
-    Img_Indicator->setPosition(from);
-    Img_Indicator->runAction(oneWaySlide(delay, from, Vec2(x2 + 50, y2), repeats, seconds));
+    slideIndicator(from, slideRounds(delay, oneWayRound(from, Vec2(x2 + 50, y2), seconds), repeats));
 }
 
 void HintAnimation::OneWayArrowHint(float delay, float rotation, float fromX, float fromY, float toX, float toY,
                                     int repeats, int seconds)
 {
     Vec2 from(fromX, fromY);
+    slideArrow(rotation, from, slideRounds(delay, oneWayRound(from, Vec2(toX, toY), seconds), repeats));
+}
+
+void HintAnimation::TwoWayHintAnimation(float delay, float x1, float y1, float x2, float y2, int repeats,
+                                        int seconds)
+{
+    Vec2 from(x1 + 50, y1);
+    slideIndicator(from, slideRounds(delay, twoWayRound(from, Vec2(x2 + 50, y2), seconds), repeats));
+}
+
+void HintAnimation::TwoWayArrowHint(float delay, float rotation, float fromX, float fromY, float toX, float toY,
+                                    int repeats, int seconds)
+{
+    Vec2 from(fromX, fromY);
+    slideArrow(rotation, from, slideRounds(delay, twoWayRound(from, Vec2(toX, toY), seconds), repeats));
+}
+
+void HintAnimation::slideIndicator(Vec2 from, Action* slide)
+{
+    Img_Indicator->stopAllActions();
+    Img_Indicator->setRotation(0);
+    Img_Indicator->setPosition(from);
+    Img_Indicator->runAction(slide);
+}
+
+void HintAnimation::slideArrow(float rotation, Vec2 from, Action* slide)
+{
     Img_Arrow->stopAllActions();
     Img_Arrow->setRotation(rotation);
     Img_Arrow->setVisible(true);
     Img_Arrow->setPosition(from);
-    Img_Arrow->runAction(oneWaySlide(delay, from, Vec2(toX, toY), repeats, seconds));
+    Img_Arrow->runAction(slide);
+}
+
+void HintAnimation::RoundWayArrowHint(Vec2 pos, float rotation, float delay)
+{
+    Img_Arrow->stopAllActions();
+    Img_Arrow->setRotation(rotation);
+    Img_Arrow->runAction(loopAt(delay, pos, roundWayRound(pos)));
+}
+
+void HintAnimation::ShowTapHintHand(Vec2 pos, float delay)
+{
+    pulseTap(Img_Hand, pos, delay);
+}
+
+void HintAnimation::ShowTapHintArrow(Vec2 pos, float delay)
+{
+    pulseTap(Img_Arrow, pos, delay);
+}
+
+void HintAnimation::pulseTap(Sprite* sprite, Vec2 pos, float delay)
+{
+    float u = DesignScale();
+    sprite->stopAllActions();
+    sprite->setScale(u);
+    Sequence* pulse = Sequence::create(ScaleTo::create(0.5f, 0.8f * u), ScaleTo::create(0.5f, u));
+    sprite->runAction(loopAt(delay, pos, pulse));
 }
 
 void HintAnimation::setScalingEffect(Node* node)

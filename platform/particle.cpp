@@ -549,7 +549,8 @@ void ParticleSystem::draw(Renderer* renderer, const AffineTransform& nodeToWorld
     Vec2 origin = emitterOrigin();
     float colourScale[3] = {_color.r / 255.0f, _color.g / 255.0f, _color.b / 255.0f};
     float alphaScale = _opacity / 255.0f;
-    std::vector<Vertex> vertices;
+    std::vector<Vertex>& vertices = _vertices;
+    vertices.clear();
     vertices.reserve(_particles.size() * 4);
     for (const Particle& p : _particles) {
         Vec2 centre = drawnPosition(p, origin);

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "platform/node.h"
+#include "platform/renderer.h"
 #include "platform/texture.h"
 #include "platform/value.h"
 
@@ -214,6 +215,8 @@ protected:
     Texture2D* _texture = nullptr;
     BlendFunc _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
     std::string _plistFile;
+    // Kept between frames so drawing does not allocate once it has grown.
+    std::vector<Vertex> _vertices;
 };
 
 // The quad-drawing system the game creates.

@@ -178,7 +178,8 @@ void ProgressTimer::drawRadial(Renderer* renderer, const AffineTransform& nodeTo
     float sweep = kTwoPi * _percentage / 100;
     const Vec2 m = _midpoint;
     // The pie's rim: where it starts, the square's corners it passes, where it ends.
-    std::vector<std::pair<float, Vec2>> rim;
+    std::vector<std::pair<float, Vec2>>& rim = _rim;
+    rim.clear();
     rim.emplace_back(0.0f, boundaryPoint(m, directionAt(0, _reverseDirection)));
     const Vec2 squareCorners[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
     for (const Vec2& c : squareCorners) {
@@ -192,12 +193,14 @@ void ProgressTimer::drawRadial(Renderer* renderer, const AffineTransform& nodeTo
     std::sort(rim.begin() + 1, rim.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     rim.emplace_back(sweep, boundaryPoint(m, directionAt(sweep, _reverseDirection)));
 
-    std::vector<Vertex> vertices;
+    std::vector<Vertex>& vertices = _radialVertices;
+    vertices.clear();
     vertices.push_back(vertexAt(corners, m));
     for (const auto& point : rim)
         vertices.push_back(vertexAt(corners, point.second));
     transformVertices(vertices.data(), vertices.size(), nodeToWorld);
-    std::vector<uint16_t> indices;
+    std::vector<uint16_t>& indices = _radialIndices;
+    indices.clear();
     for (std::size_t i = 1; i + 1 < vertices.size(); ++i) {
         indices.push_back(0);
         indices.push_back(uint16_t(i));

@@ -14,6 +14,10 @@
 // sprite too.
 #pragma once
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "platform/sprite.h"
 
 namespace lumen {
@@ -63,6 +67,10 @@ protected:
     Vec2 _barChangeRate{1, 1};
     float _percentage = 0;
     bool _reverseDirection = false;
+    // The radial pie's buffers, kept between frames so drawing does not allocate once they have grown.
+    std::vector<std::pair<float, Vec2>> _rim;
+    std::vector<Vertex> _radialVertices;
+    std::vector<uint16_t> _radialIndices;
 };
 
 } // namespace lumen

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 
 #include "harness/harness.h"
 #include "pet/HintAnimation.h"
@@ -281,6 +283,123 @@ TEST_F(HintTest, ScalingEffectPulsesAnyNodeUntilStopped)
     EXPECT_NEAR(button->getScale(), 1.0f, 0.01f);
     hints->StopScalingEffect(button);
     EXPECT_EQ(button->getNumberOfRunningActions(), 0u);
+}
+
+// What a looping hint varies: where its sprite is, or how it looks (scale, opacity).
+Vec2 placeOf(Sprite* sprite)
+{
+    return sprite->getPosition();
+}
+
+Vec2 lookOf(Sprite* sprite)
+{
+    return Vec2(sprite->getScale(), sprite->getOpacity());
+}
+
+struct LoopingHintCase {
+    std::string name;
+    std::function<void(HintAnimation*)> start;
+    Sprite* HintAnimation::*sprite;
+    Vec2 (*probe)(Sprite*);
+    Vec2 tolerance;
+    float delay;
+    // Where the sprite is and whether it shows 0.1 s before the delay ends.
+    Vec2 placeBeforeDelay;
+    bool visibleBeforeDelay;
+    // Probed 0.1 s before the delay ends, when it ends, `midway` s and one loop into the loop.
+    Vec2 beforeDelay, atDelay;
+    double midway;
+    Vec2 atMidway;
+    double loopSeconds;
+    // After `checkAt` s from the start: the actions still running and where the sprite is.
+    double checkAt;
+    std::size_t runningAtCheck;
+    Vec2 placeAtCheck;
+};
+
+void PrintTo(const LoopingHintCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class LoopingHintTest : public HintTest, public ::testing::WithParamInterface<LoopingHintCase> {
+protected:
+    // Frame-exact: the hint's actions have run `seconds` s after advanceTo(seconds).
+    void advanceTo(double seconds)
+    {
+        int frame = int(std::lround(seconds * 60)) + 1;
+        advance(frame - framesDone);
+        framesDone = frame;
+    }
+
+    int framesDone = 0;
+};
+
+const LoopingHintCase kLoopingHints[] = {
+    {"TwoWayIndicatorSlidesThereAndBackThenParks",
+     [](HintAnimation* h) { h->TwoWayHintAnimation(0.5f, 100, 200, 300, 400, 2, 1); },
+     &HintAnimation::Img_Indicator, placeOf, {0.6f, 0.6f}, 0.5f, {150, 200}, true,
+     {150, 200}, {150, 200}, 1.0, {350, 400}, 2.0, 4.55, 0, kArrowPark},
+    {"TwoWayArrowSlidesThereAndBackThenParks",
+     [](HintAnimation* h) { h->TwoWayArrowHint(0.5f, 30, 100, 100, 300, 100, 3, 1); },
+     &HintAnimation::Img_Arrow, placeOf, {0.6f, 0.6f}, 0.5f, {100, 100}, true,
+     {100, 100}, {100, 100}, 1.0, {300, 100}, 2.0, 6.55, 0, kArrowPark},
+    {"RoundWayArrowRunsItsThreeLegsAndBackWithoutEnd",
+     [](HintAnimation* h) { h->RoundWayArrowHint(Vec2(400, 300), 30, 0.5f); },
+     &HintAnimation::Img_Arrow, placeOf, {0.6f, 0.6f}, 0.5f, kArrowPark, true,
+     kArrowPark, {400, 300}, 1.0, {400, 350}, 2.0, 60.5, 1, {400, 300}},
+    {"TapHandPulsesAtItsSpotWithoutEnd",
+     [](HintAnimation* h) { h->ShowTapHintHand(Vec2(200, 250), 1.0f); },
+     &HintAnimation::Img_Hand, lookOf, {0.01f, 1}, 1.0f, {0, 0}, false,
+     {1, 255}, {1, 255}, 0.5, {0.8f, 255}, 1.0, 61.0, 1, {200, 250}},
+    {"TapArrowPulsesAtItsSpotWithoutEnd",
+     [](HintAnimation* h) { h->ShowTapHintArrow(Vec2(500, 150), 1.0f); },
+     &HintAnimation::Img_Arrow, lookOf, {0.01f, 1}, 1.0f, kArrowPark, true,
+     {1, 255}, {1, 255}, 0.5, {0.8f, 255}, 1.0, 61.0, 1, {500, 150}},
+    {"DelayedBlinkFadesFasterThenRestsFadedAtItsSpot",
+     [](HintAnimation* h) { h->BlinkHint(Vec2(300, 350), 2, 1.0f); },
+     &HintAnimation::Img_Indicator, lookOf, {0.01f, 3}, 1.0f, {300, 350}, true,
+     {1, 0}, {1, 0}, 0.3, {1, 255}, 1.2, 3.45, 0, {300, 350}},
+};
+
+TEST_P(LoopingHintTest, StartsAfterItsDelayLoopsOnTimeAndEndsWhereItShould)
+{
+    const LoopingHintCase& c = GetParam();
+    Sprite* sprite = hints->*c.sprite;
+    auto expectProbe = [&](double at, const Vec2& expected) {
+        advanceTo(at);
+        Vec2 actual = c.probe(sprite);
+        EXPECT_NEAR(actual.x, expected.x, c.tolerance.x) << "at " << at << " s";
+        EXPECT_NEAR(actual.y, expected.y, c.tolerance.y) << "at " << at << " s";
+    };
+    c.start(hints);
+    expectProbe(c.delay - 0.1, c.beforeDelay);
+    expectNear(sprite->getPosition(), c.placeBeforeDelay, 0.01f);
+    EXPECT_EQ(sprite->isVisible(), c.visibleBeforeDelay);
+    expectProbe(c.delay, c.atDelay);
+    EXPECT_TRUE(sprite->isVisible());
+    expectProbe(c.delay + c.midway, c.atMidway);
+    expectProbe(c.delay + c.loopSeconds, c.atDelay);
+    advanceTo(c.checkAt);
+    EXPECT_EQ(sprite->getNumberOfRunningActions(), c.runningAtCheck);
+    expectNear(sprite->getPosition(), c.placeAtCheck, 0.6f);
+    EXPECT_TRUE(sprite->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Hints, LoopingHintTest, ::testing::ValuesIn(kLoopingHints),
+                         [](const ::testing::TestParamInfo<LoopingHintCase>& info) { return info.param.name; });
+
+TEST_F(HintTest, RoundWayArrowPassesEachLegEndHalfASecondApart)
+{
+    const Vec2 pos(400, 300);
+    const Vec2 legEnds[] = {{315, 330}, {400, 350}, {485, 330}, {400, 300}};
+    hints->RoundWayArrowHint(pos, 0, 0);
+    EXPECT_EQ(hints->Img_Arrow->getPosition(), kArrowPark) << "jumps to its spot only on the first step";
+    advance(1);
+    for (const Vec2& end : legEnds) {
+        advanceSeconds(0.5);
+        expectNear(hints->Img_Arrow->getPosition(), end, 0.6f);
+    }
 }
 
 } // namespace
