@@ -5,7 +5,7 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libbox2d-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libplist-dev libpugixml-dev
+  libbox2d-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libplist-dev
   libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless
   zlib1g-dev libegl1 libegl-mesa0 libgl1-mesa-dri fonts-dejavu-core
 )
