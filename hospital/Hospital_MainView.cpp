@@ -1,6 +1,8 @@
 #include "hospital/Hospital_MainView.h"
 
 #include "pet/HUDLayer.h"
+#include "rooms/BackToRoom.h"
+#include "rooms/RoomLayers.h"
 
 Scene* Hospital_MainView::createScene()
 {
@@ -32,7 +34,15 @@ bool Hospital_MainView::init()
         Which_Hospital_Popup = 1;
         Hud_Layer->ChangePopup();
     }
+    Btn_Back = AddBackButton(this, [] { NaviGation(); });
+    SqueezeRoom(this, Img_Bg, 1.3f);
     return true;
+}
+
+void Hospital_MainView::NaviGation()
+{
+    IsHospitalView = false;
+    ReplaceWithRoom(Which_Level);
 }
 
 bool Hospital_MainView::ReturnsFromTreatment()

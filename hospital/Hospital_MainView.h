@@ -18,7 +18,11 @@ public:
     ~Hospital_MainView() override;
     bool init() override;
 
+    // The back button's action: out of the hospital, back to the room of Which_Level.
+    static void NaviGation();
+
     Sprite* Img_Bg = nullptr;
+    Sprite* Btn_Back = nullptr;
     HUDLayer* Hud_Layer = nullptr;
 
 protected:

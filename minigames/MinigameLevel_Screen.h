@@ -14,7 +14,11 @@ public:
     ~MinigameLevel_Screen() override;
     bool init() override;
 
+    // Back to the room of Which_Level_From_Minigame.
+    static void NaviGation();
+
     Sprite* Img_Bg = nullptr;
+    Sprite* Btn_Back = nullptr;
 
 protected:
     MinigameLevel_Screen() = default;
