@@ -54,14 +54,19 @@ ParticleSystemQuad* AddParticle(Node* parent, const std::string& file, const Vec
     return particle;
 }
 
+bool boxHoldsPoint(const Rect& box, const Vec2& point)
+{
+    return box.size.width > 0 && box.size.height > 0 && box.containsPoint(point);
+}
+
 bool isObjectIntersect(const Vec2& point, Node* node, Node* space)
 {
     Node* parent = node->getParent();
     if (parent == space)
-        return node->getBoundingBox().containsPoint(point);
+        return boxHoldsPoint(node->getBoundingBox(), point);
     Vec2 world = parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
     Vec2 centre = space->convertToNodeSpace(world);
     Size size = node->getContentSize();
     Rect box(centre.x - size.width / 2, centre.y - size.height / 2, size.width, size.height);
-    return box.containsPoint(point);
+    return boxHoldsPoint(box, point);
 }

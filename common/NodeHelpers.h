@@ -31,8 +31,13 @@ lumen::Label* createLabel(lumen::Node* parent, const std::string& text, const st
 lumen::ParticleSystemQuad* AddParticle(lumen::Node* parent, const std::string& file, const lumen::Vec2& pos,
                                        bool stopped, bool removeWhenDone, int z);
 
+// Whether the box holds the point, edges included. A box of zero width or
+// height holds no point: nodes hidden at scale 0 are never hit. Every hit test
+// of the game uses this, not Rect::containsPoint.
+bool boxHoldsPoint(const lumen::Rect& box, const lumen::Vec2& point);
+
 // Whether point (in space's coordinates) lies in the node's box. A direct
 // child of space uses its bounding box (scale, rotation and anchor applied);
 // a deeper node uses its unscaled content size centred on its position
-// converted into space. Edges count as inside.
+// converted into space. Edges count as inside; an empty box holds nothing.
 bool isObjectIntersect(const lumen::Vec2& point, lumen::Node* node, lumen::Node* space);

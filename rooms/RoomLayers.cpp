@@ -67,3 +67,8 @@ void SqueezeRoom(Layer* room, Sprite* bg, float bgScaleX)
     room->setScaleX(kRoomSqueeze);
     bg->setScaleX(bgScaleX);
 }
+
+void SwitchInputOnAtStart()
+{
+    Director::getInstance()->getEventDispatcher()->setEnabled(true);
+}

@@ -35,3 +35,8 @@ void AddSharedLayers(Layer* room, std::initializer_list<SharedLayerRow> rows);
 // cat layer included) and the background's X scale set to `bgScaleX` to fill
 // it. Without it the top bar's right-hand buttons would sit outside the window.
 void SqueezeRoom(Layer* room, Sprite* bg, float bgScaleX);
+
+// Switches the event dispatcher on. Each room of the home calls it from its
+// onEnterTransitionDidFinish: an input lock pending in the scene it replaced
+// died with that scene's timers, and would otherwise leave input off for good.
+void SwitchInputOnAtStart();

@@ -40,6 +40,18 @@ const std::map<std::string, std::vector<std::vector<std::string>>> kFormatValues
     {"MainScreen_Bird_%d.png", {numbers(1, 9)}},
     // Common_DirtView's smudge rows use images 1..4.
     {"Common_DirtView_Dirt%d.png", {numbers(1, 4)}},
+
+    // kitchen
+
+    // bathroom
+
+    // living room and tree
+
+    // bedroom and wardrobe
+
+    // hospital
+
+    // mini-games
 };
 
 std::vector<AssetName> literalNames() { return scanFolders(kSourceRoot, kGameFolders, kAssetExtensions); }
