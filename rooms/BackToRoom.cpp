@@ -21,23 +21,32 @@ void ReplaceWithRoom(int level)
     Director::getInstance()->replaceScene(TransitionMoveInR::create(0.5f, rooms[level]()));
 }
 
-Sprite* AddBackButton(Layer* layer, std::function<void()> navigation)
+Sprite* CreateBackButton(Layer* layer)
 {
     Sprite* button = createSprite(layer, "Setting_prev.png", Vec2(70.0f - I5_Width, 710), 100);
-    const float scale = DesignScale();
-    button->setScale(scale);
+    button->setScale(DesignScale());
+    return button;
+}
 
+bool PressBackButton(Sprite* button, const Vec2& point, std::function<void()> navigation)
+{
+    if (!button || !boxHoldsPoint(button->getBoundingBox(), point) || button->getTag() == kPressedTag)
+        return false;
+    const float scale = button->getScale();
+    Director::getInstance()->getEventDispatcher()->setEnabled(false);
+    button->setTag(kPressedTag);
+    TapButtonSound();
+    button->runAction(Sequence::create(ScaleTo::create(kPulse, 1.1f * scale), ScaleTo::create(kPulse, scale),
+                                       CallFunc::create(std::move(navigation)), nullptr));
+    return true;
+}
+
+Sprite* AddBackButton(Layer* layer, std::function<void()> navigation)
+{
+    Sprite* button = CreateBackButton(layer);
     auto* listener = EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [layer, button, scale, navigation](Touch* touch, Event*) {
-        Vec2 point = layer->convertTouchToNodeSpace(touch);
-        if (!button->getBoundingBox().containsPoint(point) || button->getTag() == kPressedTag)
-            return false;
-        Director::getInstance()->getEventDispatcher()->setEnabled(false);
-        button->setTag(kPressedTag);
-        TapButtonSound();
-        button->runAction(Sequence::create(ScaleTo::create(kPulse, 1.1f * scale), ScaleTo::create(kPulse, scale),
-                                           CallFunc::create(navigation), nullptr));
-        return true;
+    listener->onTouchBegan = [layer, button, navigation](Touch* touch, Event*) {
+        return PressBackButton(button, layer->convertTouchToNodeSpace(touch), navigation);
     };
     layer->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, layer);
     return button;

@@ -12,7 +12,16 @@
 void ReplaceWithRoom(int level);
 
 // The back button "Setting_prev.png" at (70 - I5_Width, 710), z 100, on
-// `layer`, with its touch: a tap inside it (once; its tag becomes 10) switches
-// input off, plays the tap-button sound, pulses the button to 1.1 and back in
-// 0.1 s each way and then calls `navigation`.
+// `layer`, at the design scale, with no touch of its own.
+Sprite* CreateBackButton(Layer* layer);
+
+// The back button's press, for a scene's own touch handler to test first:
+// when `point` (in the button's parent space) is inside the button and it is
+// not pressed yet, switches input off, tags the button 10 (pressed, once),
+// plays the tap-button sound, pulses it to 1.1 and back in 0.1 s each way and
+// then calls `navigation`, and returns true: the handler ends that touch.
+// Otherwise returns false and does nothing.
+bool PressBackButton(Sprite* button, const Vec2& point, std::function<void()> navigation);
+
+// CreateBackButton with a listener of its own that presses it.
 Sprite* AddBackButton(Layer* layer, std::function<void()> navigation);
