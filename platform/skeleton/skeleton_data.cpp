@@ -69,6 +69,45 @@ int SkeletonData::findEventIndex(const std::string& eventName) const
     return -1;
 }
 
+namespace {
+template <class List>
+int indexByName(const List& list, const std::string& name)
+{
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].name == name)
+            return int(i);
+    return -1;
+}
+} // namespace
+
+int SkeletonData::findIkConstraintIndex(const std::string& constraintName) const
+{
+    return indexByName(ikConstraints, constraintName);
+}
+
+int SkeletonData::findTransformConstraintIndex(const std::string& constraintName) const
+{
+    return indexByName(transformConstraints, constraintName);
+}
+
+int SkeletonData::findPathConstraintIndex(const std::string& constraintName) const
+{
+    return indexByName(pathConstraints, constraintName);
+}
+
+int VertexAttachment::deformLength() const
+{
+    if (!weighted)
+        return vertexCount * 2;
+    int length = 0;
+    for (std::size_t k = 0; k < vertices.size();) {
+        int n = int(vertices[k]);
+        length += n * 2;
+        k += 1 + std::size_t(n) * 4;
+    }
+    return length;
+}
+
 const Attachment* Skin::getAttachment(int slotIndex, const std::string& attachmentName) const
 {
     if (slotIndex < 0 || std::size_t(slotIndex) >= attachments.size())
