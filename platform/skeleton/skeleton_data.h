@@ -61,6 +61,11 @@ struct Attachment {
     virtual ~Attachment() = default;
 };
 
+// Page texture coordinates of the point (ru, rv) of a region's upright image
+// (0..1, v down from the top), the region's rotation on the page undone;
+// without a region, (ru, rv) itself.
+void pageUV(const AtlasRegion* region, float ru, float rv, float& u, float& v);
+
 struct RegionAttachment : Attachment {
     float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1, width = 0, height = 0;
     // Corners in the bone's space: bottom-left, bottom-right, top-right, top-left (x, y pairs).
