@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "host/script_player.h"
 
@@ -18,10 +19,12 @@ std::vector<std::string> play(const std::string& text, int frames)
         events.push_back(stamp + what);
     };
     ScriptHooks hooks;
-    hooks.touch = [&](TouchPhase phase, double x, double y) {
-        const char* name = phase == TouchPhase::Down ? "down" : phase == TouchPhase::Move ? "move" : "up";
+    hooks.touch = [&](TouchPhase phase, double x, double y, int id) {
+        const char* names[] = {"down", "move", "up", "cancel"};
         char text[64];
-        std::snprintf(text, sizeof text, "%s %g %g", name, x, y);
+        std::snprintf(text, sizeof text, "%s %g %g", names[int(phase)], x, y);
+        if (id != 0)
+            std::snprintf(text + std::strlen(text), sizeof text - std::strlen(text), " #%d", id);
         note(text);
     };
     hooks.back = [&] { note("back"); };
