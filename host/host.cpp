@@ -193,6 +193,8 @@ void Host::openPendingPopup()
 
 bool Host::setUp(std::string* error)
 {
+    // Each run logs as a fresh process would, however many ran before it here.
+    lumen::resetLogOnce();
     lumen::seedRandom(_options.seed ? *_options.seed : (_options.headless ? 1 : clockSeed()));
     if (_options.today)
         lumen::Clock::setToday(_options.today->year, _options.today->month, _options.today->day);

@@ -65,6 +65,12 @@ TEST(ScriptPlayer, CommandsWithoutTimeRunInTheSameFrame)
               (Events{"1 down 1 1", "1 move 2 2", "1 up 3 3", "1 background", "1 foreground", "1 screenshot a.png"}));
 }
 
+TEST(ScriptPlayer, TwoFingersAndACancelKeepTheirIds)
+{
+    EXPECT_EQ(play("down 1 1\ndown 2 2 1\nwait 0.05\nmove 3 3 1\ncancel 3 3 1\nup 1 1\n", 5),
+              (Events{"1 down 1 1", "1 down 2 2 #1", "3 move 3 3 #1", "3 cancel 3 3 #1", "3 up 1 1"}));
+}
+
 TEST(ScriptPlayer, QuitStopsEverythingAfterIt)
 {
     EXPECT_EQ(play("back\nquit\nback\n", 5), (Events{"1 back", "1 quit"}));
