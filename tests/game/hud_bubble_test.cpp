@@ -403,7 +403,7 @@ TEST_F(HudBubble, HallAfterAFinishedTreatmentMovesTheNeedOnAndPopsItLater)
     EXPECT_TRUE(IsHospitalView);
     EXPECT_EQ(Which_Hospital_Popup, 1);
     EXPECT_EQ(need(), 1);
-    EXPECT_EQ(CurrentState, "toilet");
+    EXPECT_EQ(CurrentState, "Idle");  // the healed cat's walk-in mood, set after the need moved on
     EXPECT_EQ(hall->Hud_Layer->Img_Popup->getOpacity(), 254);
     advanceSeconds(10.0);
     EXPECT_EQ(pops(), 0);
