@@ -28,6 +28,12 @@ namespace {
 
 // ---- bedroom ------------------------------------------------------------
 
+void openWardrobe(Scene* room)
+{
+    if (auto* bedroom = dynamic_cast<SleepingView*>(room->getTopLayer()))
+        bedroom->OpenWardrobe();
+}
+
 // ---- hospital -----------------------------------------------------------
 
 // ---- mini-games ---------------------------------------------------------
@@ -49,6 +55,7 @@ const NamedScene kNamedScenes[] = {
 
     // bedroom
     {"SleepingView", [] { Which_Level = 4; return SleepingView::createScene(); }, nullptr},
+    {"SleepingView/DressupView", [] { Which_Level = 4; return SleepingView::createScene(); }, openWardrobe},
 
     // hospital
     {"Hospital_MainView", [] { return Hospital_MainView::createScene(); }, nullptr},
