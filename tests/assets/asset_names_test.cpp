@@ -57,6 +57,10 @@ const std::map<std::string, std::vector<std::vector<std::string>>> kFormatValues
     {"Dressup_Main_Panel_Tool_sel_%d.png", {numbers(1, DressupView::kCategories)}},
 
     // hospital
+    {"Hospital_MV_Dust%d.png", {numbers(1, 5)}},
+    {"Hospital_MV_Frame%d.png", {numbers(1, 3)}},
+    {"Hospital_MV_Panel_Item%d.png", {numbers(1, 4)}},
+    {"Hospital_MV_Char_Popup_Item%d.png", {numbers(1, 4)}},
 
     // mini-games
 };
