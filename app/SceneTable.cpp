@@ -51,7 +51,9 @@ const NamedScene kNamedScenes[] = {
     {"SleepingView", [] { Which_Level = 4; return SleepingView::createScene(); }, nullptr},
 
     // hospital
-    {"Hospital_MainView", [] { return Hospital_MainView::createScene(); }, nullptr},
+    // Opened on its own, the hall leads back to the bathroom, as after the first play.
+    {"Hospital_MainView", [] { if (Which_Level == 0) Which_Level = 1; return Hospital_MainView::createScene(); },
+     nullptr},
 
     // mini-games
     {"MinigameLevel_Screen", [] { return MinigameLevel_Screen::createScene(); }, nullptr},
