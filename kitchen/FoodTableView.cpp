@@ -79,7 +79,7 @@ bool FoodTableView::init()
     Table_Layer->setScale(kHiddenScale);
     Table_Layer->setPositionY(kHiddenY);
     addChild(Table_Layer, 2);
-    Img_Table = createSprite(Table_Layer, getFormatedString("Food_Table%d.png", 1), Vec2(512, 80), 2);
+    Img_Table = createSprite(Table_Layer, "Food_Table1.png", Vec2(512, 80), 2);
     Btn_Table_Next = createSprite(Table_Layer, "Food_Selection_Next_Button.png", Vec2(850, 190), 10);
     Btn_Table_Prev = createSprite(Table_Layer, "Food_Selection_Prev_Button.png", Vec2(170, 190), 10);
     for (Sprite* arrow : {Btn_Table_Next, Btn_Table_Prev})
