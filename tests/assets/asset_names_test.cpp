@@ -14,6 +14,7 @@
 #include "app/Tutorial.h"
 #include "assets/asset_check.h"
 #include "assets/asset_scan.h"
+#include "minigames/MinigameLevel_Screen.h"
 #include "pet/UILayer.h"
 
 namespace fs = std::filesystem;
@@ -52,6 +53,9 @@ const std::map<std::string, std::vector<std::vector<std::string>>> kFormatValues
     // hospital
 
     // mini-games
+    {"LevelScreen_Level%d.png", {numbers(1, MinigameLevel_Screen::kGames)}},
+    // The crossing bird flaps through frames 1..9.
+    {"Common_Bird_Anim%d.png", {numbers(1, 9)}},
 };
 
 std::vector<AssetName> literalNames() { return scanFolders(kSourceRoot, kGameFolders, kAssetExtensions); }

@@ -18,6 +18,7 @@ struct BackCase {
     Sprite* (*backButton)(Node* top);
     int room;  // Which_Level when the scene is opened
     bool (*arrivedIn)(Node* top);
+    double settle = 0;  // seconds before the scene takes taps
 };
 
 template <class Screen>
@@ -36,8 +37,8 @@ bool is(Node* top)
 const BackCase kCases[] = {
     {"hall_to_kitchen", Hospital_MainView::createScene, backOf<Hospital_MainView>, 2, is<KitchenView>},
     {"hall_to_bedroom", Hospital_MainView::createScene, backOf<Hospital_MainView>, 4, is<SleepingView>},
-    {"menu_to_bathroom", MinigameLevel_Screen::createScene, backOf<MinigameLevel_Screen>, 1, is<Phase1_BathView>},
-    {"menu_to_living_room", MinigameLevel_Screen::createScene, backOf<MinigameLevel_Screen>, 3, is<LivingRoom>},
+    {"menu_to_bathroom", MinigameLevel_Screen::createScene, backOf<MinigameLevel_Screen>, 1, is<Phase1_BathView>, 2.0},
+    {"menu_to_living_room", MinigameLevel_Screen::createScene, backOf<MinigameLevel_Screen>, 3, is<LivingRoom>, 2.0},
 };
 
 class BackToRoomTest : public ScreensTest, public ::testing::WithParamInterface<BackCase> {};
@@ -47,6 +48,7 @@ TEST_P(BackToRoomTest, BackButtonPulsesThenMovesInTheRoomThePlayerCameFrom)
     const BackCase& c = GetParam();
     Which_Level = c.room;
     run(c.createScene());
+    advanceSeconds(c.settle);
     Sprite* back = c.backButton(topLayer<Layer>());
     ASSERT_NE(back, nullptr);
     Vec2 at = centreOnScreen(back);
@@ -68,6 +70,7 @@ TEST_P(BackToRoomTest, ASecondTapWhilePressedIsIgnored)
     const BackCase& c = GetParam();
     Which_Level = c.room;
     run(c.createScene());
+    advanceSeconds(c.settle);
     Sprite* back = c.backButton(topLayer<Layer>());
     ASSERT_NE(back, nullptr);
     tap(centreOnScreen(back));
