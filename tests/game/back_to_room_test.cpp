@@ -37,8 +37,8 @@ bool is(Node* top)
 const BackCase kCases[] = {
     {"hall_to_kitchen", Hospital_MainView::createScene, backOf<Hospital_MainView>, 2, is<KitchenView>},
     {"hall_to_bedroom", Hospital_MainView::createScene, backOf<Hospital_MainView>, 4, is<SleepingView>},
-    {"menu_to_bathroom", MinigameLevel_Screen::createScene, backOf<MinigameLevel_Screen>, 1, is<Phase1_BathView>, 2.0},
-    {"menu_to_living_room", MinigameLevel_Screen::createScene, backOf<MinigameLevel_Screen>, 3, is<LivingRoom>, 2.0},
+    {"menu_to_bathroom", MinigameLevel_Screen::createScene, backOf<MinigameLevel_Screen>, 1, is<Phase1_BathView>, 2.05},
+    {"menu_to_living_room", MinigameLevel_Screen::createScene, backOf<MinigameLevel_Screen>, 3, is<LivingRoom>, 2.05},
 };
 
 class BackToRoomTest : public ScreensTest, public ::testing::WithParamInterface<BackCase> {};
