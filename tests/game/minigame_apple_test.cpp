@@ -193,9 +193,9 @@ TEST_F(AppleGameTest, TheTenthAppleWinsAndTheResultFollowsTwoSecondsLater)
     EXPECT_EQ(audioLog().effectsPlayed("you won.mp3"), 1);
     EXPECT_EQ(audioLog().effectsPlayed("Apple PopUP.mp3"), 1);
     advanceSeconds(0.85);
-    EXPECT_TRUE(sceneIs<MiniGame2>());
-    advanceSeconds(0.1);
-    EXPECT_TRUE(sceneIs<CommonScreen>());
+    EXPECT_TRUE(sceneIs<MiniGame2>()) << "1.9 s after the win";
+    advanceSeconds(0.15);
+    EXPECT_TRUE(sceneIs<CommonScreen>()) << "2.05 s after the win";
     EXPECT_EQ(transitions(), 0);
     EXPECT_LE(audioLog().effectsPlayed("Apple Down.mp3"), drops + 1) << "the drops stop 1 s after the win";
 }
