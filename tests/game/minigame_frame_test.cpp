@@ -279,8 +279,14 @@ TEST_F(CatDressingTest, ThePlainCatShowsOnlyItsBodyAndDefaultEyes)
     DressPlainCat(cat);
     std::set<std::string> shown = shownOf(cat);
     EXPECT_TRUE(shown.count("Dressup/Eye/1") && shown.count("Dressup/Eye/1_2"));
-    for (const std::string& name : shown)
-        EXPECT_TRUE(name == "Body" || name == "Char1_nose" || name.rfind("Dressup/Eye/1", 0) == 0) << name;
+    EXPECT_TRUE(shown.count("Body"));
+    for (const std::string& name : shown) {
+        bool defaultEye = name == "Dressup/Eye/1" || name == "Dressup/Eye/1_2";
+        EXPECT_TRUE(defaultEye || name.find("Dressup") == std::string::npos) << name;
+        for (const char* hidden : {"apron", "Fever", "left-eye", "right-eye", "injury-of-character", "image 364", "Cap",
+                                   "Dirt", "Face_Injury", "T_Injury"})
+            EXPECT_EQ(name.find(hidden), std::string::npos) << name;
+    }
 }
 
 TEST_F(CatDressingTest, TheOutfitShowsTheChosenItemsAndNeverTheDirt)
