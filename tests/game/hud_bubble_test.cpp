@@ -128,10 +128,10 @@ TEST_F(HudBubble, TreeDecorationKeepsTheBubbleQuietUntilTheNextTouch)
     advanceSeconds(10);
     EXPECT_EQ(pops(), 0);
     tap(Vec2(700, 600));  // a touch on nothing in particular
-    advanceSeconds(2.9);
+    advance(179);
     EXPECT_EQ(pops(), 0);
-    advanceSeconds(0.2);
-    EXPECT_EQ(pops(), 1);
+    advance(1);
+    EXPECT_EQ(pops(), 1) << "3 s after the touch";
 }
 
 TEST_F(HudBubble, FirstEverBubbleShowsTheArrowHintOnce)
