@@ -15,6 +15,7 @@
 #include "rooms/SleepingView.h"
 
 #include "hospital/Hospital_MainView.h"
+#include "hospital/Hospital_TeethView.h"
 
 #include "minigames/MinigameLevel_Screen.h"
 
@@ -124,6 +125,8 @@ const NamedScene kNamedScenes[] = {
     // hospital
     // Opened on its own, the hall leads back to the bathroom, as after the first play.
     {"Hospital_MainView", [] { if (Which_Level == 0) Which_Level = 1; return Hospital_MainView::createScene(); },
+     nullptr},
+    {"Hospital_TeethView", [] { if (Which_Level == 0) Which_Level = 1; return Hospital_TeethView::createScene(); },
      nullptr},
 
     // mini-games

@@ -70,6 +70,11 @@ const std::map<std::string, std::vector<std::vector<std::string>>> kFormatValues
     {"Hospital_MV_Frame%d.png", {numbers(1, 3)}},
     {"Hospital_MV_Panel_Item%d.png", {numbers(1, 4)}},
     {"Hospital_MV_Char_Popup_Item%d.png", {numbers(1, 4)}},
+    {"TeethView_Tool1_Dirt%d.png", {numbers(1, 4)}},
+    {"TeethView_Tool2_Dirt%d.png", {numbers(1, 4)}},
+    {"TeethView_Tool3_Dirt%d.png", {numbers(1, 2)}},
+    {"TeethView_Tool5_Dirt%d.png", {numbers(1, 5)}},
+    {"TeethView_OpenMouth_Teeth%d.png", {numbers(1, 2)}},
 
     // mini-games
 };
