@@ -16,6 +16,7 @@
 #include "assets/asset_scan.h"
 #include "kitchen/FoodEffects.h"
 #include "kitchen/KitchenView.h"
+#include "minigames/MinigameLevel_Screen.h"
 #include "pet/UILayer.h"
 #include "rooms/DressupView.h"
 #include "rooms/SleepingView.h"
@@ -77,6 +78,9 @@ const std::map<std::string, std::vector<std::vector<std::string>>> kFormatValues
     {"TeethView_OpenMouth_Teeth%d.png", {numbers(1, 2)}},
 
     // mini-games
+    {"LevelScreen_Level%d.png", {numbers(1, MinigameLevel_Screen::kGames)}},
+    // The crossing bird flaps through frames 1..9.
+    {"Common_Bird_Anim%d.png", {numbers(1, 9)}},
 };
 
 std::vector<AssetName> literalNames() { return scanFolders(kSourceRoot, kGameFolders, kAssetExtensions); }
