@@ -482,8 +482,15 @@ void Host::runFrames()
         }
         watchStartScene();
         _player->advance(_now);
-        if (_player->quitRequested())
+        if (_player->quitRequested()) {
+            // A late frame can reach a screenshot and the quit after it at once: the picture is still taken.
+            if (!_pendingScreenshots.empty())
+                drawCurrentScene();
+            for (const auto& file : _pendingScreenshots)
+                saveScreenshot(file);
+            _pendingScreenshots.clear();
             break;
+        }
         if (_monkey)
             _monkey->advance(_now);
         // Headless, a frame is drawn only when its pixels are wanted; the
