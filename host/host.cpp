@@ -37,13 +37,14 @@ uint64_t clockSeed()
 
 } // namespace
 
+// The bundled placeholders (and the skeletons generated from them), beside
+// the executable in the installed tree or the build tree.
 std::string installedAssetsDir()
 {
-#ifdef PLUMTUFT_SOURCE_DIR
-    return std::string(PLUMTUFT_SOURCE_DIR) + "/assets";
-#else
-    return "assets";
-#endif
+    std::string folder = lumen::FileUtils::bundledAssetsFolder();
+    if (!folder.empty() && folder.back() == '/')
+        folder.pop_back();
+    return folder.empty() ? "assets" : folder;
 }
 
 Host::Host(HostOptions options, Script script) : _options(std::move(options)), _script(std::move(script)) {}
@@ -95,10 +96,6 @@ bool Host::setUp(std::string* error)
     std::string installed = installedAssetsDir();
     if (std::find(searchPaths.begin(), searchPaths.end(), installed) == searchPaths.end())
         searchPaths.push_back(installed);
-#ifdef PLUMTUFT_GENERATED_ASSETS
-    // The placeholder skeletons written at build time, behind any real art.
-    searchPaths.push_back(PLUMTUFT_GENERATED_ASSETS);
-#endif
     files->setSearchPaths(searchPaths);
     if (!_options.dataDir.empty())
         files->setWritablePath(_options.dataDir);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -148,6 +149,24 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const
     return found;
 }
 
+std::vector<std::string> FileUtils::allPathsForFilename(const std::string& filename) const
+{
+    std::vector<std::string> found;
+    if (filename.empty())
+        return found;
+    if (filename.front() == '/') {
+        if (isRegularFile(filename))
+            found.push_back(filename);
+        return found;
+    }
+    for (const auto& dir : _searchPaths)
+        if (isRegularFile(dir + filename) && std::find(found.begin(), found.end(), dir + filename) == found.end())
+            found.push_back(dir + filename);
+    if (found.empty() && isRegularFile(filename))
+        found.push_back(filename);
+    return found;
+}
+
 bool FileUtils::isFileExist(const std::string& filename) const
 {
     return !fullPathForFilename(filename).empty();
@@ -157,6 +176,23 @@ bool FileUtils::isDirectoryExist(const std::string& path) const
 {
     struct stat st {};
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string FileUtils::bundledAssetsFolder()
+{
+    static const std::string folder = [] {
+        std::error_code error;
+        const fs::path exe = fs::read_symlink("/proc/self/exe", error);
+        if (!error) {
+            const fs::path assets = exe.parent_path() / ".." / "share" / "plumtuft" / "assets";
+            if (fs::is_directory(assets, error))
+                return withTrailingSlash(fs::weakly_canonical(assets, error).string());
+        }
+        log("FileUtils: no bundled assets beside the executable (%s/../share/plumtuft/assets)",
+            exe.parent_path().c_str());
+        return std::string();
+    }();
+    return folder;
 }
 
 std::string FileUtils::getWritablePath() const
