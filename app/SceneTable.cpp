@@ -6,6 +6,8 @@
 #include "app/MainScreen.h"
 #include "app/Tutorial.h"
 
+#include "kitchen/FoodSelectionPopup.h"
+#include "kitchen/FoodTableView.h"
 #include "kitchen/KitchenView.h"
 
 #include "rooms/LivingRoom.h"
@@ -13,14 +15,76 @@
 #include "rooms/SleepingView.h"
 
 #include "hospital/Hospital_MainView.h"
+#include "hospital/Hospital_TeethView.h"
 
+#include "minigames/CommonScreen.h"
+#include "minigames/MiniGame2.h"
+#include "minigames/MiniGame_StandIn.h"
 #include "minigames/MinigameLevel_Screen.h"
+#include "minigames/Minigame_HintView.h"
+
+#include "pet/UILayer.h"
+#include "platform/settings.h"
 
 namespace {
 
 // ---- application shell --------------------------------------------------
 
+// The level screen's play leads to the tutorial only on the first play, and
+// marks that play at once.
+Scene* MakeTutorialAsFromLevelScreen()
+{
+    UserDefault::getInstance()->setBoolForKey("isFirst", true);
+    UserDefault::getInstance()->flush();
+    return Tutorial::createScene();
+}
+
+// The first top bar in the scene's tree, or null.
+UILayer* FindTopBar(Node* node)
+{
+    if (auto* bar = dynamic_cast<UILayer*>(node))
+        return bar;
+    for (Node* child : node->getChildren())
+        if (UILayer* bar = FindTopBar(child))
+            return bar;
+    return nullptr;
+}
+
+// What the top bar's home button ends in: the exit popup on the bar, the room paused.
+void OpenExitPopupOverRoom(Scene* room)
+{
+    if (UILayer* bar = FindTopBar(room))
+        bar->redirect_To_Level();
+}
+
+// The title screen's language button.
+void OpenLanguagePopupOverTitle(Scene* title)
+{
+    if (auto* screen = dynamic_cast<MainScreen*>(title->getTopLayer()))
+        screen->openLanguagePopup();
+}
+
 // ---- kitchen ------------------------------------------------------------
+
+KitchenView* kitchenOf(Scene* room)
+{
+    return dynamic_cast<KitchenView*>(room->getTopLayer());
+}
+
+// The shelf as the fridge's food button opens it: on the table, z 1000, tag 222.
+void openKitchenShelf(Scene* room)
+{
+    if (KitchenView* kitchen = kitchenOf(room))
+        if (FoodSelectionPopup* shelf = FoodSelectionPopup::create())
+            kitchen->Food_Table->addChild(shelf, 1000, 222);
+}
+
+// The dough popup as the fourth bowl on the cooking table opens it.
+void openBurgerPopup(Scene* room)
+{
+    if (KitchenView* kitchen = kitchenOf(room))
+        kitchen->open_Burger_Popup();
+}
 
 // ---- bathroom -----------------------------------------------------------
 
@@ -28,18 +92,57 @@ namespace {
 
 // ---- bedroom ------------------------------------------------------------
 
+void openWardrobe(Scene* room)
+{
+    if (auto* bedroom = dynamic_cast<SleepingView*>(room->getTopLayer()))
+        bedroom->OpenWardrobe();
+}
+
 // ---- hospital -----------------------------------------------------------
 
 // ---- mini-games ---------------------------------------------------------
+
+// The menu is always opened from a room of the home; started by name it
+// returns to the bathroom.
+Scene* miniGameMenu()
+{
+    if (Which_Level < 1 || Which_Level > 4)
+        Which_Level = 1;
+    return MinigameLevel_Screen::createScene();
+}
+
+// The popup of game 2, opened the way an icon opens it.
+void openMiniGameHint(Scene* room)
+{
+    auto* menu = dynamic_cast<MinigameLevel_Screen*>(room->getTopLayer());
+    if (!menu)
+        return;
+    Which_Minigame_Selected = 2;
+    menu->Img_Bg->setTag(10);
+    if (Minigame_HintView* popup = Minigame_HintView::create(menu))
+        menu->addChild(popup, 1000, 222);
+}
+
+template <int Number, class Game>
+Scene* miniGame()
+{
+    Which_Minigame_Selected = Number;
+    return Game::createScene();
+}
 
 const NamedScene kNamedScenes[] = {
     // application shell
     {"MainScreen", [] { return MainScreen::createScene(); }, nullptr},
     {"LevelScreen", [] { return LevelScreen::createScene(); }, nullptr},
-    {"Tutorial", [] { return Tutorial::createScene(); }, nullptr},
+    {"Tutorial", MakeTutorialAsFromLevelScreen, nullptr},
+    {"MainScreen/LanguageSelection", [] { return MainScreen::createScene(); }, OpenLanguagePopupOverTitle},
+    {"KitchenView/ExitPopUp", [] { Which_Level = 2; return KitchenView::createScene(); },
+     OpenExitPopupOverRoom},
 
     // kitchen
     {"KitchenView", [] { Which_Level = 2; return KitchenView::createScene(); }, nullptr},
+    {"KitchenView/FoodSelectionPopup", [] { Which_Level = 2; return KitchenView::createScene(); }, openKitchenShelf},
+    {"KitchenView/Kitchen_BurgurView", [] { Which_Level = 2; return KitchenView::createScene(); }, openBurgerPopup},
 
     // bathroom
     {"Phase1_BathView", [] { Which_Level = 1; return Phase1_BathView::createScene(); }, nullptr},
@@ -49,14 +152,21 @@ const NamedScene kNamedScenes[] = {
 
     // bedroom
     {"SleepingView", [] { Which_Level = 4; return SleepingView::createScene(); }, nullptr},
+    {"SleepingView/DressupView", [] { Which_Level = 4; return SleepingView::createScene(); }, openWardrobe},
 
     // hospital
     // Opened on its own, the hall leads back to the bathroom, as after the first play.
     {"Hospital_MainView", [] { if (Which_Level == 0) Which_Level = 1; return Hospital_MainView::createScene(); },
      nullptr},
+    {"Hospital_TeethView", [] { if (Which_Level == 0) Which_Level = 1; return Hospital_TeethView::createScene(); },
+     nullptr},
 
     // mini-games
-    {"MinigameLevel_Screen", [] { return MinigameLevel_Screen::createScene(); }, nullptr},
+    {"MinigameLevel_Screen", miniGameMenu, nullptr},
+    {"MinigameLevel_Screen/Minigame_HintView", miniGameMenu, openMiniGameHint},
+    {"CommonScreen", miniGame<2, CommonScreen>, nullptr},
+    {"MiniGame_StandIn", miniGame<1, MiniGame_StandIn>, nullptr},
+    {"MiniGame2", miniGame<2, MiniGame2>, nullptr},
 };
 
 } // namespace
