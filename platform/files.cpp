@@ -183,12 +183,17 @@ std::string FileUtils::bundledAssetsFolder()
     static const std::string folder = [] {
         std::error_code error;
         const fs::path exe = fs::read_symlink("/proc/self/exe", error);
-        if (!error) {
-            const fs::path assets = exe.parent_path() / ".." / "share" / "plumtuft" / "assets";
-            if (fs::is_directory(assets, error))
-                return withTrailingSlash(fs::weakly_canonical(assets, error).string());
+        // bin/../share in an installed tree; in the build tree executables
+        // sit one or two folders deeper (tests/, tests/roads/).
+        fs::path folder = exe.parent_path();
+        for (int up = 0; !error && up < 3 && folder.has_parent_path(); ++up) {
+            folder = folder.parent_path();
+            const fs::path assets = folder / "share" / "plumtuft" / "assets";
+            std::error_code missing;
+            if (fs::is_directory(assets, missing))
+                return withTrailingSlash(fs::weakly_canonical(assets, missing).string());
         }
-        log("FileUtils: no bundled assets beside the executable (%s/../share/plumtuft/assets)",
+        log("FileUtils: no bundled assets near the executable (%s/../share/plumtuft/assets)",
             exe.parent_path().c_str());
         return std::string();
     }();

@@ -35,9 +35,10 @@ public:
     bool isDirectoryExist(const std::string& path) const;
 
     // The assets that ship with the binaries, found from the running
-    // executable: <its folder>/../share/plumtuft/assets/ (the installed tree,
-    // and the same layout in the build tree), so a moved installation still
-    // finds them. Ends with '/'; empty (logged once) when there is none.
+    // executable: <its folder>/../share/plumtuft/assets/ in the installed
+    // tree (one or two folders further up for the build tree's test
+    // executables), so a moved installation still finds them. Ends with '/';
+    // empty (logged once) when there is none.
     static std::string bundledAssetsFolder();
 
     // The directory for settings and saved files; always ends with '/'.
