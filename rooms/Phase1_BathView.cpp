@@ -347,7 +347,7 @@ bool Phase1_BathView::onTouchesBegan(Touch* touch, Event*)
         pickUp(kSoap);
     if (Held_Tool == kNoTool && holds(Img_Towel, Touch_Pos))
         pickUp(kTowel);
-    openHandWash();
+    tapBasin();
     if (tapShower() || Held_Tool != kNoTool)
         return true;
     if (holds(Img_Toilet_Brush, Touch_Pos))
@@ -505,10 +505,14 @@ void Phase1_BathView::tapMirror()
     tapButton();
 }
 
-void Phase1_BathView::openHandWash()
+void Phase1_BathView::tapBasin()
 {
-    if (!holds(Img_Basin, Touch_Pos) || holds(cat(), Touch_Pos) || Held_Tool != kNoTool)
-        return;
+    if (holds(Img_Basin, Touch_Pos) && !holds(cat(), Touch_Pos) && Held_Tool == kNoTool)
+        OpenHandWash();
+}
+
+void Phase1_BathView::OpenHandWash()
+{
     Hint_Basin->setPosition(Vec2(kParked, kParked));
     Is_HandWash_Open = true;
     tapButton();

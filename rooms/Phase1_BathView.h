@@ -66,6 +66,9 @@ public:
     void EnabledKeyBack(float dt);
     // The toilet visit; run once 0.3 s after the cat is set on the toilet.
     void Starttoilet(float dt);
+    // What a touch on the basin opens: the basin's hint parked, Is_HandWash_Open
+    // set, the tap sound, a new hand wash added at z 500.
+    void OpenHandWash();
     // The hand wash closed: input off for 1 s, Is_HandWash_Open cleared 0.5 s later.
     void HandWahsClose();
     // Switches the event dispatcher back on.
@@ -159,7 +162,7 @@ private:
     void tapCupboard();
     void tapLightSwitch();
     void tapMirror();
-    void openHandWash();
+    void tapBasin();
     bool tapShower();
 
     // ---- tools ------------------------------------------------------------------------

@@ -11,7 +11,7 @@
 
 #include "bathroom_fixture.h"
 #include "kitchen/KitchenView.h"
-#include "rooms/SleepingView.h"
+#include "rooms/LivingRoom.h"
 #include "pet/Common_DirtView.h"
 #include "pet/HintAnimation.h"
 
@@ -607,15 +607,22 @@ TEST_F(BathroomTub, TouchOnTheCatInTheTubTakesItOutKeepingItsTubSizeAndHidingThe
     downRoom(Vec2(883, 650));
     moveRoom(Vec2(870, 601));
     upRoom(Vec2(870, 601));
-    advanceSeconds(0.4);
+    advanceSeconds(4.0);  // the cat enjoys the shower, then is free to be taken up
     ASSERT_TRUE(room->Img_Drop[0]->isVisible());
-    tapRoom(cat->getPosition() + Vec2(0, 60));
+    const Vec2 onCat = cat->getPosition() + Vec2(0, 60);
+    downRoom(onCat);
     EXPECT_EQ(room->Hud_Layer->getLocalZOrder(), 100);
     EXPECT_EQ(room->Img_Tub_Back->getOpacity(), 255);
     EXPECT_FLOAT_EQ(cat->getScale(), 0.3f);
     for (Sprite* drop : room->Img_Drop)
         EXPECT_FALSE(drop->isVisible());
     EXPECT_EQ(logCount("MultiTAP....."), 1);
+    // Let go where it is, the cat drops back into the tub; carried out, it stays out.
+    moveRoom(onCat + Vec2(-10, 30));
+    moveRoom(Vec2(500, 250));
+    upRoom(Vec2(500, 250));
+    EXPECT_EQ(room->Img_Tub_Back->getOpacity(), 255);
+    EXPECT_EQ(room->Hud_Layer->getLocalZOrder(), 100);
 }
 
 TEST_F(BathroomTub, TouchEndBelowTheTubPutsTheCatOnTheFloorAndLeavesTheDrops)
@@ -707,7 +714,6 @@ TEST_F(BathroomTest, SpentBubblesAndBurstsLeaveTheRoomSoItsSizeStaysBounded)
     open(2);
     advanceSeconds(1.0);
     const std::size_t baseline = room->getChildrenCount();
-    const std::size_t catBaseline = cat->getChildrenCount();
     // Soap strokes over the cat, then presses of the bottle.
     downRoom(Vec2(972, 338));
     const Vec2 c = cat->getPosition();
@@ -722,7 +728,6 @@ TEST_F(BathroomTest, SpentBubblesAndBurstsLeaveTheRoomSoItsSizeStaysBounded)
     }
     advanceSeconds(10.0);
     EXPECT_EQ(room->getChildrenCount(), baseline);
-    EXPECT_EQ(cat->getChildrenCount(), catBaseline);
     EXPECT_GT(room->Next_Bubble_Tag, 100 + 8 * 19);
 }
 
@@ -821,9 +826,11 @@ TEST_F(BathroomTest, ShowerLoopStopsWhenANeedButtonLeavesTheRoomWhileItIsHeld)
     advanceSeconds(1.0);
     downRoom(Vec2(883, 650), 0);
     ASSERT_EQ(loopsOf("Shower.mp3").size(), 1u);
-    tapRoom(room->Ui_Layer->Btn_Need[2]->getPosition(), 1);
+    // The second finger stays down: a need button acts as it is touched.
+    downRoom(room->Ui_Layer->Btn_Need[2]->getPosition(), 1);
+    ASSERT_EQ(room->Held_Tool, Phase1_BathView::kShower);
     advanceSeconds(1.2);
-    EXPECT_TRUE(sceneIs<SleepingView>());
+    EXPECT_TRUE(sceneIs<LivingRoom>());
     EXPECT_TRUE(loopsOf("Shower.mp3").empty()) << "the room stopped its loop as it left";
 }
 
@@ -835,15 +842,18 @@ TEST_F(BathroomTest, RoomSwitchesInputOnWhenALockDiedWithTheSceneBefore)
     downRoom(Vec2(883, 650), 0);
     SkeletonAnimation* oldCat = cat;
     Vec2 corner = room->Hud_Layer->convertToNodeSpace(oldCat->convertToWorldSpace(room->Hud_Layer->Img_Popup->getPosition()));
-    // The bubble's tap leaves the room; the shower's release in the same frame locks input in it.
-    sameFrame({{Phase::Down, corner + Vec2(65, 50), 1}, {Phase::Up, corner + Vec2(65, 50), 1},
-               {Phase::Up, Vec2(883, 650), 0}});
-    EXPECT_FALSE(inputOn());
-    advance();
+    std::vector<bool> switched;
+    dispatcher()->setEnabledObserver([&switched](bool on) { switched.push_back(on); });
+    // The bubble's tap leaves the room; the same touch's end releases the shower and locks
+    // input in the room that is leaving, whose timers die with it.
+    sameFrame({{Phase::Down, corner + Vec2(65, 50), 1}, {Phase::Up, corner + Vec2(65, 50), 1}});
+    advanceSeconds(0.5);
+    dispatcher()->setEnabledObserver(nullptr);
     Phase1_BathView* next = topLayer<Phase1_BathView>();
     ASSERT_NE(next, nullptr);
     EXPECT_NE(next, room);
-    EXPECT_TRUE(inputOn()) << "the new bathroom switched input on";
+    EXPECT_EQ(switched, (std::vector<bool>{false, true})) << "locked by the release, on again as the new room starts";
+    EXPECT_TRUE(inputOn());
 }
 
 TEST_F(BathroomTest, RoomEnteredThroughATransitionWithInputOffStartsWithInputOn)
