@@ -14,7 +14,11 @@
 #include "app/Tutorial.h"
 #include "assets/asset_check.h"
 #include "assets/asset_scan.h"
+#include "kitchen/FoodEffects.h"
+#include "kitchen/KitchenView.h"
 #include "pet/UILayer.h"
+#include "rooms/DressupView.h"
+#include "rooms/SleepingView.h"
 
 namespace fs = std::filesystem;
 using namespace plumtuft::assets;
@@ -42,6 +46,13 @@ const std::map<std::string, std::vector<std::vector<std::string>>> kFormatValues
     {"Common_DirtView_Dirt%d.png", {numbers(1, 4)}},
 
     // kitchen
+    {"Food_Selection_Food%d.png", {numbers(1, kFoodKinds)}},
+    {"Food_Selection_Food_WS%d.png", {numbers(1, kFoodKinds)}},
+    {"Bottle_Selection_Bottle%d.png", {numbers(1, kBottleKinds)}},
+    // A food's bubble by its type 1..4, a bottle's by its type 1..5.
+    {"Food_Selection_Popup%d.png", {numbers(1, 4)}},
+    {"Bottle_Selection_Popup%d.png", {numbers(1, 5)}},
+    {"Kv_Popup_On_Table_Item%d.png", {numbers(1, KitchenView::kBowls)}},
 
     // bathroom
     // The shampoo and soap bubbles: images 1..3.
@@ -55,6 +66,11 @@ const std::map<std::string, std::vector<std::vector<std::string>>> kFormatValues
     // living room and tree
 
     // bedroom and wardrobe
+    {"Lv_Room_Window%d.png", {numbers(1, SleepingView::kLastWindow)}},
+    // Items 1..8 of the five categories; fur's ninth is written out in DressupView.
+    {"Dressup_Panel_Item%d_%d.png", {numbers(1, DressupView::kCategories), numbers(1, 8)}},
+    {"Dressup_Main_Panel_Tool%d.png", {numbers(1, DressupView::kCategories)}},
+    {"Dressup_Main_Panel_Tool_sel_%d.png", {numbers(1, DressupView::kCategories)}},
 
     // hospital
     {"Hospital_MV_Dust%d.png", {numbers(1, 5)}},
