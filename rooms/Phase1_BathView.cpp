@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "bridge/demoClass.h"
+#include "kitchen/FoodSelectionPopup.h"
+#include "kitchen/FoodTableView.h"
 #include "pet/Common_DirtView.h"
 #include "pet/HUDLayer.h"
 #include "pet/HintAnimation.h"
@@ -16,6 +18,9 @@ namespace {
 constexpr float kParked = 100000.0f;
 constexpr float kHintLayerScale = 0.5f;
 constexpr int kHandWashZ = 500;
+constexpr int kFoodTableZ = 101;
+constexpr int kShelfZ = 1000;
+constexpr int kShelfTag = 222;
 constexpr int kCatFreeTag = 100;
 constexpr int kCatAtTableTag = 10;
 constexpr int kCatOnToiletTag = 101;
@@ -161,6 +166,10 @@ bool Phase1_BathView::init()
     buildProps();
     enter();
     buildDrops();
+    enter();
+    // The table picks bottle mode from Which_Level, set above.
+    Food_Table = FoodTableView::create();
+    addChild(Food_Table, kFoodTableZ);
     enter();
     scheduleOnce(schedule_selector(Phase1_BathView::EnabledKeyBack), 1.0f);
     registerListeners();
@@ -338,6 +347,8 @@ bool Phase1_BathView::onTouchesBegan(Touch* touch, Event*)
         return true;
     pullFlushChain();
     tapPaper();
+    if (tapMedicine())
+        return true;
     tapCupboard();
     tapLightSwitch();
     if (Held_Tool == kNoTool && holds(Img_Comb, Touch_Pos))
@@ -457,6 +468,20 @@ void Phase1_BathView::tapPaper()
                                           Hide::create(), Place::create(Vec2(404, 393)), FadeIn::create(0)));
 }
 
+// At scale 0 (cupboard shut) the bottle has an empty box and is never hit.
+bool Phase1_BathView::tapMedicine()
+{
+    if (!holds(Img_Medicine, Touch_Pos))
+        return false;
+    scheduleOnce(schedule_selector(Phase1_BathView::ShowTable), 1.0f);
+    return true;
+}
+
+void Phase1_BathView::ShowTable(float)
+{
+    Food_Table->addChild(FoodSelectionPopup::create(), kShelfZ, kShelfTag);
+}
+
 void Phase1_BathView::tapCupboard()
 {
     if (!holds(Img_Cupboard, Touch_Pos) || Img_Tub_Back->getOpacity() == kBusy)
@@ -468,11 +493,13 @@ void Phase1_BathView::tapCupboard()
         Img_Medicine->stopAllActions();
         Img_Medicine->runAction(EaseBackOut::create(ScaleTo::create(0.5f, 0.5f)));
         character_At_Table();
+        Food_Table->showFoodTable();
     } else {
         Img_Medicine->stopAllActions();
         Img_Medicine->setScale(0);
         Img_Cupboard->setOpacity(kIdle);
         Img_Cupboard->setTexture("BathView_Doctor-Cupboard.png");
+        Food_Table->hideFoodTable();
         character_Normal();
     }
 }

@@ -25,6 +25,7 @@
 #include "common/GameCommon.h"
 
 class Common_DirtView;
+class FoodTableView;
 class HintAnimation;
 class HUDLayer;
 class UILayer;
@@ -64,6 +65,9 @@ public:
 
     // Adds the (empty) back-key listener; run once 1 s after init.
     void EnabledKeyBack(float dt);
+    // The shelf popup in bottle mode over the feeding table (z 1000, tag 222);
+    // run once 1 s after a tap on the medicine bottle.
+    void ShowTable(float dt);
     // The toilet visit; run once 0.3 s after the cat is set on the toilet.
     void Starttoilet(float dt);
     // What a touch on the basin opens: the basin's hint parked, Is_HandWash_Open
@@ -87,6 +91,9 @@ public:
     HUDLayer* Hud_Layer = nullptr;
     Common_DirtView* Dirt_Layer = nullptr;
     UILayer* Ui_Layer = nullptr;
+    // The feeding table with bottles. The shelf popup and the hand wash remove
+    // themselves when they close, so the room keeps no pointer to either.
+    FoodTableView* Food_Table = nullptr;
 
     // ---- props, in the order init makes them --------------------------------------
     Sprite* Img_Bg = nullptr;

@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "bathroom_fixture.h"
+#include "kitchen/FoodSelectionPopup.h"
+#include "kitchen/FoodTableView.h"
 #include "kitchen/KitchenView.h"
 #include "rooms/LivingRoom.h"
 #include "pet/Common_DirtView.h"
@@ -188,6 +190,9 @@ const OrderCase kOrderCases[] = {
      [](BathroomTest& t) {
          auto& s = t;
          EXPECT_EQ(s.room->Img_Cupboard->getOpacity(), 254);
+         EXPECT_FALSE(s.room->isScheduled(schedule_selector(Phase1_BathView::ShowTable)));
+         s.advanceSeconds(1.5);
+         EXPECT_EQ(s.findByType<FoodSelectionPopup>(s.room), nullptr) << "no shelf";
      }},
     {"cupboard_does_nothing_while_the_cat_is_in_the_tub", 2, nullptr,
      [](BathroomTest& t) {
@@ -816,6 +821,66 @@ TEST_F(BathroomTest, CatAtTheTableTurnsSadAfterTwentySecondsWithoutATouch)
     EXPECT_EQ(cat->getTag(), 100);
     EXPECT_EQ(CurrentState, "idel");
     EXPECT_FLOAT_EQ(room->Img_Medicine->getScale(), 0);
+}
+
+// ---- the cupboard of bottles -------------------------------------------------------------------
+
+TEST_F(BathroomTest, CupboardShowsTheFeedingTableWithBottlesAndTheMedicineOpensTheShelf)
+{
+    open(2);
+    ASSERT_NE(room->Food_Table, nullptr);
+    EXPECT_EQ(room->Food_Table->getParent(), room);
+    EXPECT_EQ(room->Food_Table->getLocalZOrder(), 101);
+    EXPECT_FALSE(Is_Food_View_Table) << "bottle mode";
+    advanceSeconds(1.0);
+    tapRoom(room->Img_Cupboard->getPosition());
+    EXPECT_EQ(room->Img_Cupboard->getFileName(), "BathView_Doctor-Cupboard-open.png");
+    EXPECT_TRUE(room->Food_Table->Is_Table_Shown);
+    advanceSeconds(0.6);
+    EXPECT_FLOAT_EQ(room->Img_Medicine->getScale(), 0.5f);
+
+    tapRoom(room->Img_Medicine->getPosition());
+    EXPECT_EQ(room->Img_Cupboard->getOpacity(), 254) << "the medicine takes the touch, the cupboard stays open";
+    advance(kFramesPerSecond - 2);
+    EXPECT_EQ(findByType<FoodSelectionPopup>(room), nullptr);
+    advance(2);
+    FoodSelectionPopup* shelf = findByType<FoodSelectionPopup>(room);
+    ASSERT_NE(shelf, nullptr) << "1 s after the tap";
+    EXPECT_EQ(shelf->getParent(), room->Food_Table);
+    EXPECT_EQ(shelf->getLocalZOrder(), 1000);
+    EXPECT_EQ(shelf->getTag(), 222);
+    EXPECT_EQ(shelf->Shelf_Item_Total, 14);
+}
+
+TEST_F(BathroomTest, ShelfStillOpensWhenTheCupboardClosesWithinItsSecond)
+{
+    open(2);
+    advanceSeconds(1.0);
+    tapRoom(room->Img_Cupboard->getPosition());
+    advanceSeconds(0.6);
+    tapRoom(room->Img_Medicine->getPosition());
+    advanceSeconds(0.3);
+    tapRoom(room->Img_Cupboard->getPosition());
+    EXPECT_FALSE(room->Food_Table->Is_Table_Shown);
+    EXPECT_EQ(cat->getTag(), 100);
+    advanceSeconds(0.8);
+    EXPECT_NE(findByType<FoodSelectionPopup>(room), nullptr);
+}
+
+TEST_F(BathroomTest, TappedBottleOfTheFifthKindFillsMetersOneToFourWhateverTheNeed)
+{
+    settings()->setIntegerForKey("Bottle_Item_5", 1);
+    open(0);
+    advanceSeconds(1.0);
+    tapRoom(room->Img_Cupboard->getPosition());
+    advanceSeconds(1.0);
+    ASSERT_EQ(room->Food_Table->Table_Item_Count, 1);
+    // Its plate on the left slot; the shown table stands 10 up.
+    tapRoom(Vec2(320, 230));
+    EXPECT_EQ(settings()->getIntegerForKey("Bottle_Item_5"), 0);
+    for (int meter = 1; meter <= 4; ++meter)
+        EXPECT_FLOAT_EQ(settings()->getFloatForKey(getFormatedString("SubProgress%d", meter)), 100)
+            << "meter " << meter;
 }
 
 // ---- faults that left sound, banner or input behind ------------------------------------------------
