@@ -45,6 +45,8 @@ public:
     void Start_Vocal(float dt);
     // Turns the back key on (1 s after init).
     void EnabledKeyBack(float dt);
+    // The language button's action: the language popup at z 1000 with tag 2373.
+    void openLanguagePopup();
 
     Label* Lbl_Privacy = nullptr;
     EventListenerKeyboard* Key_Listener = nullptr;
@@ -82,7 +84,6 @@ private:
     void addMoreAppsButton();
 
     void pressPlay();
-    void openLanguagePopup();
     void toggleEffects();
     void share();
     void petCat();

@@ -16,9 +16,46 @@
 
 #include "minigames/MinigameLevel_Screen.h"
 
+#include "pet/UILayer.h"
+#include "platform/settings.h"
+
 namespace {
 
 // ---- application shell --------------------------------------------------
+
+// The level screen's play leads to the tutorial only on the first play, and
+// marks that play at once.
+Scene* MakeTutorialAsFromLevelScreen()
+{
+    UserDefault::getInstance()->setBoolForKey("isFirst", true);
+    UserDefault::getInstance()->flush();
+    return Tutorial::createScene();
+}
+
+// The first top bar in the scene's tree, or null.
+UILayer* FindTopBar(Node* node)
+{
+    if (auto* bar = dynamic_cast<UILayer*>(node))
+        return bar;
+    for (Node* child : node->getChildren())
+        if (UILayer* bar = FindTopBar(child))
+            return bar;
+    return nullptr;
+}
+
+// What the top bar's home button ends in: the exit popup on the bar, the room paused.
+void OpenExitPopupOverRoom(Scene* room)
+{
+    if (UILayer* bar = FindTopBar(room))
+        bar->redirect_To_Level();
+}
+
+// The title screen's language button.
+void OpenLanguagePopupOverTitle(Scene* title)
+{
+    if (auto* screen = dynamic_cast<MainScreen*>(title->getTopLayer()))
+        screen->openLanguagePopup();
+}
 
 // ---- kitchen ------------------------------------------------------------
 
@@ -42,7 +79,10 @@ const NamedScene kNamedScenes[] = {
     // application shell
     {"MainScreen", [] { return MainScreen::createScene(); }, nullptr},
     {"LevelScreen", [] { return LevelScreen::createScene(); }, nullptr},
-    {"Tutorial", [] { return Tutorial::createScene(); }, nullptr},
+    {"Tutorial", MakeTutorialAsFromLevelScreen, nullptr},
+    {"MainScreen/LanguageSelection", [] { return MainScreen::createScene(); }, OpenLanguagePopupOverTitle},
+    {"KitchenView/ExitPopUp", [] { Which_Level = 2; return KitchenView::createScene(); },
+     OpenExitPopupOverRoom},
 
     // kitchen
     {"KitchenView", [] { Which_Level = 2; return KitchenView::createScene(); }, nullptr},
@@ -58,7 +98,9 @@ const NamedScene kNamedScenes[] = {
     {"SleepingView", [] { Which_Level = 4; return SleepingView::createScene(); }, nullptr},
 
     // hospital
-    {"Hospital_MainView", [] { return Hospital_MainView::createScene(); }, nullptr},
+    // Opened on its own, the hall leads back to the bathroom, as after the first play.
+    {"Hospital_MainView", [] { if (Which_Level == 0) Which_Level = 1; return Hospital_MainView::createScene(); },
+     nullptr},
 
     // mini-games
     {"MinigameLevel_Screen", [] { return MinigameLevel_Screen::createScene(); }, nullptr},

@@ -3,9 +3,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 
 #include "platform/application.h"
@@ -16,6 +19,7 @@
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/render/sdl_renderer.h"
+#include "platform/scene.h"
 #include "platform/settings.h"
 #include "platform/texture.h"
 
@@ -29,10 +33,57 @@ constexpr int kDesignWidth = 1024;
 constexpr int kDesignHeight = 768;
 constexpr int kMouseTouchId = 0;
 Host* g_current = nullptr;
+volatile std::sig_atomic_t g_stopSignal = 0;
 
 uint64_t clockSeed()
 {
     return uint64_t(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+// Only notes the signal: the frame loop sees it between frames and ends the
+// run cleanly, so the trace never ends in half a line.
+extern "C" void noteStopSignal(int signal)
+{
+    g_stopSignal = signal;
+}
+
+// SIGINT and SIGTERM end the run while it lasts; the previous handlers come back after.
+class StopSignals {
+public:
+    StopSignals()
+    {
+        g_stopSignal = 0;
+        struct sigaction action = {};
+        action.sa_handler = noteStopSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(SIGINT, &action, &_oldInt);
+        sigaction(SIGTERM, &action, &_oldTerm);
+    }
+    ~StopSignals()
+    {
+        sigaction(SIGINT, &_oldInt, nullptr);
+        sigaction(SIGTERM, &_oldTerm, nullptr);
+    }
+
+private:
+    struct sigaction _oldInt = {}, _oldTerm = {};
+};
+
+// Whether a file can be made in the folder (made first when missing).
+bool canWriteInto(const std::string& dir, std::string* why)
+{
+    std::error_code error;
+    std::filesystem::create_directories(dir, error);
+    if (!std::filesystem::is_directory(dir, error)) {
+        *why = "data folder " + dir + " cannot be made";
+        return false;
+    }
+    std::filesystem::path probe = std::filesystem::path(dir) / ".plumtuft-write-test";
+    bool written = bool(std::ofstream(probe));
+    std::filesystem::remove(probe, error);
+    if (!written)
+        *why = "data folder " + dir + " is not writable";
+    return written;
 }
 
 } // namespace
@@ -46,7 +97,15 @@ std::string installedAssetsDir()
 #endif
 }
 
-Host::Host(HostOptions options, Script script) : _options(std::move(options)), _script(std::move(script)) {}
+Host::Host(HostOptions options, Script script, const StartScene* startScene)
+    : _options(std::move(options)), _script(std::move(script)), _startScene(startScene)
+{
+}
+
+int stopSignalExitCode()
+{
+    return g_stopSignal ? 128 + int(g_stopSignal) : 0;
+}
 
 Host::~Host()
 {
@@ -63,6 +122,7 @@ int Host::run(lumen::Application& app)
 {
     _app = &app;
     g_current = this;
+    StopSignals stopSignals;
     std::string error;
     if (!setUp(&error)) {
         std::fprintf(stderr, "plumtuft: %s\n", error.c_str());
@@ -76,15 +136,65 @@ int Host::run(lumen::Application& app)
         tearDown();
         return 1;
     }
+    applySettings();
+    startNamedScene();
     runFrames();
-    if (!_options.screenshotFile.empty())
-        saveScreenshot(_options.screenshotFile);
+    int code = stopSignalExitCode();
+    if (code == 0 && !_options.screenshotFile.empty()) {
+        if (!_lastFrameDrawn)
+            drawCurrentScene();
+        if (!saveScreenshot(_options.screenshotFile))
+            code = 1;
+    }
     tearDown();
-    return 0;
+    return code;
+}
+
+void Host::applySettings()
+{
+    if (_options.settings.empty())
+        return;
+    lumen::UserDefault* store = lumen::UserDefault::getInstance();
+    for (const SettingWrite& write : _options.settings) {
+        switch (write.type) {
+        case SettingWrite::Type::Bool: store->setBoolForKey(write.key, write.boolValue); break;
+        case SettingWrite::Type::Int: store->setIntegerForKey(write.key, int(write.intValue)); break;
+        case SettingWrite::Type::Float: store->setFloatForKey(write.key, float(write.number)); break;
+        case SettingWrite::Type::Double: store->setDoubleForKey(write.key, write.number); break;
+        case SettingWrite::Type::String: store->setStringForKey(write.key, write.text); break;
+        }
+    }
+    store->flush();
+}
+
+void Host::startNamedScene()
+{
+    if (!_startScene || !_startScene->make)
+        return;
+    lumen::Scene* scene = _startScene->make();
+    if (!scene)
+        return;
+    lumen::Director::getInstance()->replaceScene(scene);
+    if (_startScene->open) {
+        _popupRoom = scene;
+        _popupRoom->retain();
+    }
+}
+
+void Host::openPendingPopup()
+{
+    if (!_popupRoom || lumen::Director::getInstance()->getRunningScene() != _popupRoom)
+        return;
+    lumen::Scene* room = _popupRoom;
+    _popupRoom = nullptr;
+    _startScene->open(room);
+    room->release();
 }
 
 bool Host::setUp(std::string* error)
 {
+    // Each run logs as a fresh process would, however many ran before it here.
+    lumen::resetLogOnce();
     lumen::seedRandom(_options.seed ? *_options.seed : (_options.headless ? 1 : clockSeed()));
     if (_options.today)
         lumen::Clock::setToday(_options.today->year, _options.today->month, _options.today->day);
@@ -100,13 +210,15 @@ bool Host::setUp(std::string* error)
     searchPaths.push_back(PLUMTUFT_GENERATED_ASSETS);
 #endif
     files->setSearchPaths(searchPaths);
-    if (!_options.dataDir.empty())
-        files->setWritablePath(_options.dataDir);
-    lumen::TextureCache::reloadPlaceholderTable();
 
+    // The trace first, so the data folder's and the store's first messages reach it.
     if (!_options.traceFile.empty() && !_trace.open(_options.traceFile, error))
         return false;
     _trace.setClock([this] { return _now; });
+    _trace.installLogSink();
+    if (!_options.dataDir.empty())
+        files->setWritablePath(_options.dataDir);
+    lumen::TextureCache::reloadPlaceholderTable();
 
     lumen::SdlRendererConfig config;
     config.headless = _options.headless;
@@ -115,6 +227,8 @@ bool Host::setUp(std::string* error)
     config.windowWidth = kDesignWidth;
     config.windowHeight = kDesignHeight;
     config.vsync = false;
+    // The host handles SIGINT and SIGTERM itself, headless or windowed.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     std::string reason;
     _renderer = lumen::SdlRenderer::create(config, &reason);
     if (!_renderer) {
@@ -145,7 +259,7 @@ bool Host::setUp(std::string* error)
     installHostCalls([this](const std::string& call) { _trace.traceHost(call); });
 
     ScriptHooks hooks;
-    hooks.touch = [this](TouchPhase phase, double x, double y) { sendTouch(phase, x, y); };
+    hooks.touch = [this](TouchPhase phase, double x, double y, int id) { sendTouch(phase, x, y, id); };
     hooks.back = [this] { sendBackKey(); };
     hooks.background = [this] { enterBackground(); };
     hooks.foreground = [this] { enterForeground(); };
@@ -157,6 +271,10 @@ bool Host::setUp(std::string* error)
 
 void Host::tearDown()
 {
+    if (_popupRoom) {
+        _popupRoom->release();
+        _popupRoom = nullptr;
+    }
     _trace.uninstall();
     uninstallHostCalls();
     lumen::Director::getInstance()->setRenderer(nullptr);
@@ -167,6 +285,7 @@ void Host::tearDown()
     _renderer.reset();
     _player.reset();
     _app = nullptr;
+    _trace.close();
     if (g_current == this)
         g_current = nullptr;
 }
@@ -175,7 +294,7 @@ void Host::runFrames()
 {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    while (!_quit) {
+    while (!_quit && !g_stopSignal) {
         double dt = kFrameSeconds;
         if (_options.headless) {
             ++_frames;
@@ -191,10 +310,14 @@ void Host::runFrames()
         _player->advance(_now);
         if (_player->quitRequested())
             break;
-        drawFrame(float(dt));
+        // Headless, a frame is drawn only when its pixels are wanted; the
+        // game's logic runs the same either way.
+        bool draw = !_options.headless || _options.drawEveryFrame || !_pendingScreenshots.empty();
+        runFrame(float(dt), draw);
         for (const auto& file : _pendingScreenshots)
             saveScreenshot(file);
         _pendingScreenshots.clear();
+        openPendingPopup();
         if (shouldStop())
             break;
         if (!_options.headless) {
@@ -216,34 +339,58 @@ bool Host::shouldStop() const
     return !_options.seconds && _now + 1e-9 >= kDefaultHeadlessSeconds;
 }
 
-void Host::drawFrame(float dt)
+void Host::runFrame(float dt, bool draw)
 {
+    lumen::Director* director = lumen::Director::getInstance();
+    _lastFrameDrawn = draw;
+    if (!draw) {
+        director->setRenderer(nullptr);
+        director->mainLoop(dt);
+        director->setRenderer(_renderer.get());
+        return;
+    }
     _renderer->beginFrame(lumen::Color4B::BLACK);
-    lumen::Director::getInstance()->mainLoop(dt);
+    director->mainLoop(dt);
     _renderer->endFrame();
     _renderer->present();
 }
 
-void Host::saveScreenshot(const std::string& file)
+void Host::drawCurrentScene()
+{
+    _renderer->beginFrame(lumen::Color4B::BLACK);
+    lumen::Director::getInstance()->drawScene();
+    _renderer->endFrame();
+    _renderer->present();
+    _lastFrameDrawn = true;
+}
+
+bool Host::saveScreenshot(const std::string& file)
 {
     std::error_code ignored;
     auto parent = std::filesystem::path(file).parent_path();
     if (!parent.empty())
         std::filesystem::create_directories(parent, ignored);
-    if (!_renderer || !_renderer->saveScreenshot(file))
-        std::fprintf(stderr, "plumtuft: cannot save screenshot %s\n", file.c_str());
+    if (_renderer && _renderer->saveScreenshot(file))
+        return true;
+    std::fprintf(stderr, "plumtuft: cannot save screenshot %s\n", file.c_str());
+    return false;
 }
 
-void Host::sendTouch(TouchPhase phase, double designX, double designY)
+void Host::sendTouch(TouchPhase phase, double designX, double designY, int id)
 {
     lumen::GLView* view = lumen::Director::getInstance()->getOpenGLView();
     if (!view)
         return;
     lumen::Vec2 point{float(designX), float(designY)};
     switch (phase) {
-    case TouchPhase::Down: view->handleTouchBeginGL(kMouseTouchId, point); break;
-    case TouchPhase::Move: view->handleTouchMoveGL(kMouseTouchId, point); break;
-    case TouchPhase::Up: view->handleTouchEndGL(kMouseTouchId, point); break;
+    case TouchPhase::Down: view->handleTouchBeginGL(id, point); break;
+    case TouchPhase::Move: view->handleTouchMoveGL(id, point); break;
+    case TouchPhase::Up: view->handleTouchEndGL(id, point); break;
+    case TouchPhase::Cancel: {
+        lumen::Vec2 v = view->convertGLToView(point);
+        view->handleTouchCancel(id, v.x, v.y);
+        break;
+    }
     }
 }
 
@@ -328,7 +475,8 @@ void Host::pollWindowEvents()
     }
 }
 
-int hostMain(int argc, const char* const* argv, const std::function<std::unique_ptr<lumen::Application>()>& makeApp)
+int hostMain(int argc, const char* const* argv, const std::function<std::unique_ptr<lumen::Application>()>& makeApp,
+             const std::vector<StartScene>& scenes)
 {
     OptionsResult parsed = parseOptions(argc, argv);
     if (!parsed.ok()) {
@@ -339,10 +487,36 @@ int hostMain(int argc, const char* const* argv, const std::function<std::unique_
         std::fputs(usageText().c_str(), stdout);
         return 0;
     }
+    if (parsed.options.sceneName == "list") {
+        for (const StartScene& scene : scenes)
+            std::printf("%s\n", scene.name.c_str());
+        return 0;
+    }
+    const StartScene* startScene = nullptr;
+    if (!parsed.options.sceneName.empty()) {
+        auto found = std::find_if(scenes.begin(), scenes.end(),
+                                  [&](const StartScene& s) { return s.name == parsed.options.sceneName; });
+        if (found == scenes.end()) {
+            std::fprintf(stderr, "plumtuft: unknown scene '%s' (try --scene list)\n",
+                         parsed.options.sceneName.c_str());
+            return 2;
+        }
+        startScene = &*found;
+    }
     for (const auto& dir : parsed.options.assetDirs) {
         std::error_code ignored;
-        if (!std::filesystem::is_directory(dir, ignored)) {
+        if (std::filesystem::is_directory(dir, ignored))
+            continue;
+        if (std::filesystem::exists(dir, ignored))
+            std::fprintf(stderr, "plumtuft: asset folder %s is a file, not a folder\n", dir.c_str());
+        else
             std::fprintf(stderr, "plumtuft: asset folder %s does not exist\n", dir.c_str());
+        return 2;
+    }
+    if (!parsed.options.dataDir.empty()) {
+        std::string why;
+        if (!canWriteInto(parsed.options.dataDir, &why)) {
+            std::fprintf(stderr, "plumtuft: %s\n", why.c_str());
             return 2;
         }
     }
@@ -359,7 +533,7 @@ int hostMain(int argc, const char* const* argv, const std::function<std::unique_
         std::fprintf(stderr, "plumtuft: no application to run\n");
         return 1;
     }
-    Host host(parsed.options, std::move(script));
+    Host host(parsed.options, std::move(script), startScene);
     return host.run(*app);
 }
 

@@ -23,19 +23,30 @@
 
 namespace lumen {
 class Application;
+class Scene;
 class SdlRenderer;
 class AudioBackend;
 }
 
 namespace plumtuft::host {
 
+// A scene a run can start in (`--scene NAME`): made after the launch handler
+// and put in place of the first scene before the first frame; a popup's
+// `open` then runs once its room is the running scene.
+struct StartScene {
+    std::string name;
+    std::function<lumen::Scene*()> make;
+    std::function<void(lumen::Scene*)> open; // empty for a plain scene
+};
+
 class Host {
 public:
-    Host(HostOptions options, Script script);
+    Host(HostOptions options, Script script, const StartScene* startScene = nullptr);
     ~Host();
 
     // Runs the application to the end of the run; returns the exit code
-    // (0 done, 1 the renderer or the launch failed, 2 the trace cannot be written).
+    // (0 done; 1 the renderer, the launch or the end-of-run screenshot failed;
+    // 2 the trace cannot be written; 130 / 143 ended by SIGINT / SIGTERM).
     int run(lumen::Application& app);
 
     // Seconds since the launch: exactly frames / 60 headless, real time in a window.
@@ -55,9 +66,13 @@ private:
     void tearDown();
     void runFrames();
     void pollWindowEvents();
-    void drawFrame(float dt);
-    void saveScreenshot(const std::string& file);
-    void sendTouch(TouchPhase phase, double designX, double designY);
+    void applySettings();
+    void startNamedScene();
+    void openPendingPopup();
+    void runFrame(float dt, bool draw);
+    void drawCurrentScene();
+    bool saveScreenshot(const std::string& file);
+    void sendTouch(TouchPhase phase, double designX, double designY, int id);
     void sendBackKey();
     bool shouldStop() const;
 
@@ -74,14 +89,23 @@ private:
     bool _mouseDown = false;
     std::vector<std::string> _pendingScreenshots;
     std::unique_ptr<ScriptPlayer> _player;
+    const StartScene* _startScene = nullptr;
+    lumen::Scene* _popupRoom = nullptr; // retained until its popup is opened
+    bool _lastFrameDrawn = false;
 };
+
+// The exit code of a run ended by a signal (128 + its number), or 0 while none came.
+int stopSignalExitCode();
 
 // The folder of the assets that ship with the game (the source tree's assets/).
 std::string installedAssetsDir();
 
 // Parses the command line, makes the application, runs the host and returns
-// the exit code. Bad options and unreadable or bad scripts are reported in
-// one line on standard error with exit code 2, before anything runs.
-int hostMain(int argc, const char* const* argv, const std::function<std::unique_ptr<lumen::Application>()>& makeApp);
+// the exit code. Bad options, unreadable or bad scripts, asset folders that
+// are not folders, an unwritable data folder and unknown scene names are
+// reported in one line on standard error with exit code 2, before anything
+// runs. `--scene list` prints the names of `scenes`, one a line.
+int hostMain(int argc, const char* const* argv, const std::function<std::unique_ptr<lumen::Application>()>& makeApp,
+             const std::vector<StartScene>& scenes = {});
 
 } // namespace plumtuft::host

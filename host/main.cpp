@@ -4,5 +4,6 @@
 
 int main(int argc, char** argv)
 {
-    return plumtuft::host::hostMain(argc, argv, [] { return plumtuft::host::makeApplication(); });
+    return plumtuft::host::hostMain(argc, argv, [] { return plumtuft::host::makeApplication(); },
+                                    plumtuft::host::gameStartScenes());
 }

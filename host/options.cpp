@@ -1,6 +1,8 @@
 #include "host/options.h"
 
+#include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -43,6 +45,32 @@ std::optional<double> parseSeconds(const std::string& text)
     return value;
 }
 
+// A decimal number and nothing else: no hex, no inf or nan, no blanks.
+bool isDecimalNumber(const std::string& text)
+{
+    std::size_t i = 0, digits = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    for (; i < text.size() && std::isdigit((unsigned char)text[i]); ++i)
+        ++digits;
+    if (i < text.size() && text[i] == '.')
+        for (++i; i < text.size() && std::isdigit((unsigned char)text[i]); ++i)
+            ++digits;
+    if (digits == 0)
+        return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+            ++i;
+        std::size_t exponentDigits = 0;
+        for (; i < text.size() && std::isdigit((unsigned char)text[i]); ++i)
+            ++exponentDigits;
+        if (exponentDigits == 0)
+            return false;
+    }
+    return i == text.size();
+}
+
 struct OptionSpec {
     const char* name;
     const char* valueName; // null: a flag
@@ -59,10 +87,78 @@ const OptionSpec kOptions[] = {
     {"--trace", "FILE", "write one line per event to FILE"},
     {"--seconds", "S", "headless: stop after S seconds of game time"},
     {"--screenshot", "FILE", "save the last frame as PNG when the run ends"},
+    {"--set", "TYPE:KEY=VALUE", "store a setting after the launch (TYPE bool, int, float, double or string); repeatable"},
+    {"--scene", "NAME", "start in the named scene or popup ROOM/POPUP; 'list' prints the names"},
+    {"--draw-every-frame", nullptr, "headless: draw every frame, not only those whose pixels are needed"},
     {"--help", nullptr, "show this help"},
 };
 
 } // namespace
+
+std::optional<SettingWrite> parseSettingWrite(const std::string& text, std::string* error)
+{
+    auto fail = [&](const std::string& why) -> std::optional<SettingWrite> {
+        if (error)
+            *error = "option --set " + why + ", not '" + text + "'";
+        return std::nullopt;
+    };
+    auto colon = text.find(':');
+    auto eq = text.find('=', colon == std::string::npos ? 0 : colon);
+    if (colon == std::string::npos || eq == std::string::npos)
+        return fail("needs TYPE:KEY=VALUE");
+    static const std::pair<const char*, SettingWrite::Type> kTypes[] = {
+        {"bool", SettingWrite::Type::Bool},     {"int", SettingWrite::Type::Int},
+        {"float", SettingWrite::Type::Float},   {"double", SettingWrite::Type::Double},
+        {"string", SettingWrite::Type::String},
+    };
+    SettingWrite write;
+    std::string type = text.substr(0, colon);
+    bool known = false;
+    for (const auto& [name, kind] : kTypes) {
+        if (type == name) {
+            write.type = kind;
+            known = true;
+        }
+    }
+    if (!known)
+        return fail("needs a TYPE of bool, int, float, double or string");
+    write.key = text.substr(colon + 1, eq - colon - 1);
+    write.text = text.substr(eq + 1);
+    if (write.key.empty())
+        return fail("needs a KEY");
+    const std::string& v = write.text;
+    switch (write.type) {
+    case SettingWrite::Type::Bool:
+        if (v != "true" && v != "false")
+            return fail("needs true or false for a bool");
+        write.boolValue = v == "true";
+        break;
+    case SettingWrite::Type::Int: {
+        std::size_t first = !v.empty() && (v[0] == '-' || v[0] == '+') ? 1 : 0;
+        bool digitsOnly = v.size() > first && v.find_first_not_of("0123456789", first) == std::string::npos;
+        errno = 0;
+        long long n = digitsOnly ? std::strtoll(v.c_str(), nullptr, 10) : 0;
+        if (!digitsOnly || errno != 0 || n < INT_MIN || n > INT_MAX)
+            return fail("needs a whole number that fits an int");
+        write.intValue = n;
+        break;
+    }
+    case SettingWrite::Type::Float:
+    case SettingWrite::Type::Double: {
+        if (!isDecimalNumber(v))
+            return fail("needs a decimal number");
+        double n = std::strtod(v.c_str(), nullptr);
+        bool isFloat = write.type == SettingWrite::Type::Float;
+        if (!std::isfinite(n) || (isFloat && std::fabs(n) > 3.4028234663852886e38))
+            return fail(std::string("needs a number that fits a ") + (isFloat ? "float" : "double"));
+        write.number = n;
+        break;
+    }
+    case SettingWrite::Type::String:
+        break;
+    }
+    return write;
+}
 
 std::optional<Date> parseDate(const std::string& text)
 {
@@ -154,6 +250,18 @@ OptionsResult parseOptions(int argc, const char* const* argv)
                 return fail("option --seconds needs a number of seconds, not '" + value + "'");
         } else if (arg == "--screenshot") {
             o.screenshotFile = value;
+        } else if (arg == "--set") {
+            std::string why;
+            std::optional<SettingWrite> write = parseSettingWrite(value, &why);
+            if (!write)
+                return fail(why);
+            o.settings.push_back(std::move(*write));
+        } else if (arg == "--scene") {
+            if (value.empty())
+                return fail("option --scene needs a NAME");
+            o.sceneName = value;
+        } else if (arg == "--draw-every-frame") {
+            o.drawEveryFrame = true;
         } else if (arg == "--help") {
             o.help = true;
         }

@@ -12,6 +12,17 @@ struct Date {
     int year = 0, month = 0, day = 0;
 };
 
+// One `--set TYPE:KEY=VALUE`: a settings write made after the launch handler.
+struct SettingWrite {
+    enum class Type { Bool, Int, Float, Double, String };
+    Type type = Type::String;
+    std::string key;
+    std::string text;       // the value as given
+    bool boolValue = false; // bool
+    long long intValue = 0; // int
+    double number = 0;      // float, double
+};
+
 struct HostOptions {
     std::vector<std::string> assetDirs; // search order; empty: the installed assets
     std::string dataDir;                // empty: the platform's default writable directory
@@ -22,6 +33,9 @@ struct HostOptions {
     std::string traceFile;
     std::optional<double> seconds;      // headless: stop after this much game time
     std::string screenshotFile;         // written when the run ends
+    std::vector<SettingWrite> settings; // --set, in the order given
+    std::string sceneName;              // --scene: the named scene to start in ("list": print the names)
+    bool drawEveryFrame = false;        // headless: draw frames nobody looks at too
     bool help = false;
 };
 
@@ -37,6 +51,9 @@ OptionsResult parseOptions(int argc, const char* const* argv);
 
 // The text `--help` prints.
 std::string usageText();
+
+// "TYPE:KEY=VALUE" as a settings write; nullopt (with the reason) otherwise.
+std::optional<SettingWrite> parseSettingWrite(const std::string& text, std::string* error);
 
 // "YYYY-MM-DD" as a real calendar date; nullopt otherwise.
 std::optional<Date> parseDate(const std::string& text);

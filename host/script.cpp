@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
@@ -18,14 +19,16 @@ struct CommandSpec {
     int numbers;         // how many numbers follow
     bool file;           // a file name follows instead
     const char* usage;
+    bool touchId = false; // an optional touch id may follow the numbers
 };
 
 const CommandSpec kCommands[] = {
     {"wait", CommandKind::Wait, 1, false, "wait S"},
     {"tap", CommandKind::Tap, 2, false, "tap X Y"},
-    {"down", CommandKind::Down, 2, false, "down X Y"},
-    {"move", CommandKind::Move, 2, false, "move X Y"},
-    {"up", CommandKind::Up, 2, false, "up X Y"},
+    {"down", CommandKind::Down, 2, false, "down X Y [ID]", true},
+    {"move", CommandKind::Move, 2, false, "move X Y [ID]", true},
+    {"up", CommandKind::Up, 2, false, "up X Y [ID]", true},
+    {"cancel", CommandKind::Cancel, 2, false, "cancel X Y [ID]", true},
     {"drag", CommandKind::Drag, 5, false, "drag X1 Y1 X2 Y2 S"},
     {"back", CommandKind::Back, 0, false, "back"},
     {"background", CommandKind::Background, 0, false, "background"},
@@ -34,12 +37,69 @@ const CommandSpec kCommands[] = {
     {"quit", CommandKind::Quit, 0, false, "quit"},
 };
 
+// Decimal only: an optional sign, digits with an optional point, an optional
+// exponent. No hex, inf or nan, and nothing after the number (a NUL byte included).
+bool isDecimal(const std::string& token)
+{
+    std::size_t i = 0, digits = 0;
+    auto skipDigits = [&] {
+        std::size_t n = 0;
+        for (; i < token.size() && token[i] >= '0' && token[i] <= '9'; ++i)
+            ++n;
+        return n;
+    };
+    if (i < token.size() && (token[i] == '+' || token[i] == '-'))
+        ++i;
+    digits += skipDigits();
+    if (i < token.size() && token[i] == '.') {
+        ++i;
+        digits += skipDigits();
+    }
+    if (digits == 0)
+        return false;
+    if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
+        ++i;
+        if (i < token.size() && (token[i] == '+' || token[i] == '-'))
+            ++i;
+        if (skipDigits() == 0)
+            return false;
+    }
+    return i == token.size();
+}
+
 bool parseNumber(const std::string& token, double& value)
 {
+    if (!isDecimal(token))
+        return false;
     errno = 0;
-    char* end = nullptr;
-    value = std::strtod(token.c_str(), &end);
-    return !token.empty() && errno == 0 && *end == '\0' && std::isfinite(value);
+    value = std::strtod(token.c_str(), nullptr);
+    if (errno == ERANGE && std::fabs(value) < 1)
+        value = 0; // too small to hold: as good as nothing
+    return std::isfinite(value);
+}
+
+bool parseTouchId(const std::string& token, int& id)
+{
+    if (token.empty() || token.size() > 9 || token.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    id = std::atoi(token.c_str());
+    return true;
+}
+
+// The text with control bytes written as \xNN, so an error line stays one readable line.
+std::string printable(const std::string& text)
+{
+    std::string out;
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            out += escaped;
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
 }
 
 std::vector<std::string> tokensOf(const std::string& line)
@@ -61,21 +121,24 @@ std::string parseLine(const std::vector<std::string>& tokens, ScriptCommand& com
             spec = &candidate;
     }
     if (!spec)
-        return "unknown command '" + tokens[0] + "'";
+        return "unknown command '" + printable(tokens[0]) + "'";
     command.kind = spec->kind;
     std::size_t expected = 1 + std::size_t(spec->numbers) + (spec->file ? 1 : 0);
-    if (tokens.size() != expected)
+    bool withId = spec->touchId && tokens.size() == expected + 1;
+    if (tokens.size() != expected && !withId)
         return std::string("expected '") + spec->usage + "'";
     if (spec->file) {
         command.file = tokens[1];
         return "";
     }
-    for (std::size_t i = 1; i < tokens.size(); ++i) {
+    for (std::size_t i = 1; i < expected; ++i) {
         double value = 0;
         if (!parseNumber(tokens[i], value))
-            return "'" + tokens[i] + "' is not a number in '" + spec->usage + "'";
+            return "'" + printable(tokens[i]) + "' is not a number in '" + spec->usage + "'";
         command.numbers.push_back(value);
     }
+    if (withId && !parseTouchId(tokens[expected], command.touchId))
+        return "'" + printable(tokens[expected]) + "' is not a touch id (0, 1, ...) in '" + spec->usage + "'";
     bool hasDuration = spec->kind == CommandKind::Wait || spec->kind == CommandKind::Drag;
     if (hasDuration && command.numbers.back() < 0)
         return std::string("a duration cannot be negative in '") + spec->usage + "'";
@@ -96,7 +159,8 @@ const char* commandName(CommandKind kind)
 Script parseScript(const std::string& text, const std::string& name)
 {
     Script script;
-    std::istringstream in(text);
+    // A byte-order mark some editors write at the start of the file.
+    std::istringstream in(text.rfind("\xEF\xBB\xBF", 0) == 0 ? text.substr(3) : text);
     int lineNumber = 0;
     for (std::string line; std::getline(in, line);) {
         ++lineNumber;

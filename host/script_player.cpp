@@ -21,19 +21,19 @@ void ScriptPlayer::advance(double now)
         return;
     if (_tapUpPending) {
         _tapUpPending = false;
-        _hooks.touch(TouchPhase::Up, _tapX, _tapY);
+        _hooks.touch(TouchPhase::Up, _tapX, _tapY, 0);
         _cursor = now;
     }
     if (_dragging) {
         double progress = _dragDuration > 0 ? (now - _dragStart) / _dragDuration : 1.0;
         if (progress + kTimeSlack < 1.0) {
             _hooks.touch(TouchPhase::Move, _from[0] + (_to[0] - _from[0]) * progress,
-                         _from[1] + (_to[1] - _from[1]) * progress);
+                         _from[1] + (_to[1] - _from[1]) * progress, 0);
             return;
         }
         _dragging = false;
-        _hooks.touch(TouchPhase::Move, _to[0], _to[1]);
-        _hooks.touch(TouchPhase::Up, _to[0], _to[1]);
+        _hooks.touch(TouchPhase::Move, _to[0], _to[1], 0);
+        _hooks.touch(TouchPhase::Up, _to[0], _to[1], 0);
         _cursor = now;
     }
     runUntilBlocked(now);
@@ -52,22 +52,25 @@ void ScriptPlayer::runUntilBlocked(double now)
             _cursor = _waitUntil;
             break;
         case CommandKind::Tap:
-            _hooks.touch(TouchPhase::Down, n[0], n[1]);
+            _hooks.touch(TouchPhase::Down, n[0], n[1], 0);
             _tapUpPending = true;
             _tapX = n[0];
             _tapY = n[1];
             return;
         case CommandKind::Down:
-            _hooks.touch(TouchPhase::Down, n[0], n[1]);
+            _hooks.touch(TouchPhase::Down, n[0], n[1], command.touchId);
             break;
         case CommandKind::Move:
-            _hooks.touch(TouchPhase::Move, n[0], n[1]);
+            _hooks.touch(TouchPhase::Move, n[0], n[1], command.touchId);
             break;
         case CommandKind::Up:
-            _hooks.touch(TouchPhase::Up, n[0], n[1]);
+            _hooks.touch(TouchPhase::Up, n[0], n[1], command.touchId);
+            break;
+        case CommandKind::Cancel:
+            _hooks.touch(TouchPhase::Cancel, n[0], n[1], command.touchId);
             break;
         case CommandKind::Drag:
-            _hooks.touch(TouchPhase::Down, n[0], n[1]);
+            _hooks.touch(TouchPhase::Down, n[0], n[1], 0);
             _dragging = true;
             _dragStart = now;
             _dragDuration = n[4];

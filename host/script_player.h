@@ -9,11 +9,11 @@
 
 namespace plumtuft::host {
 
-enum class TouchPhase { Down, Move, Up };
+enum class TouchPhase { Down, Move, Up, Cancel };
 
 // What a script does to the game; the host supplies each.
 struct ScriptHooks {
-    std::function<void(TouchPhase phase, double x, double y)> touch; // design coordinates
+    std::function<void(TouchPhase phase, double x, double y, int id)> touch; // design coordinates; id: the finger
     std::function<void()> back;
     std::function<void()> background;
     std::function<void()> foreground;

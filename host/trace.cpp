@@ -55,6 +55,19 @@ bool TraceWriter::open(const std::string& path, std::string* error)
     return true;
 }
 
+void TraceWriter::close()
+{
+    if (_file)
+        std::fclose(_file);
+    _file = nullptr;
+}
+
+void TraceWriter::installLogSink()
+{
+    _installed = true;
+    lumen::setLogSink([this](const std::string& text) { write("log", text); });
+}
+
 void TraceWriter::write(const std::string& kind, const std::string& details)
 {
     if (!_file)
@@ -95,7 +108,7 @@ std::string TraceWriter::sceneName(lumen::Scene* scene)
 
 void TraceWriter::install()
 {
-    _installed = true;
+    installLogSink();
     lumen::Director* director = lumen::Director::getInstance();
     director->setSceneObserver([this](lumen::Scene* scene) {
         // A transition is on its way to a scene; the scene itself is traced when it arrives.
@@ -110,7 +123,6 @@ void TraceWriter::install()
         [this](const std::string& type, const std::string& key, const std::string& value) {
             write("set", type + " \"" + key + "\" " + value);
         });
-    lumen::setLogSink([this](const std::string& text) { write("log", text); });
 }
 
 void TraceWriter::uninstall()

@@ -30,6 +30,8 @@ public:
     // Starts writing to `path` (truncated). False, with the reason, when it cannot.
     bool open(const std::string& path, std::string* error);
     bool isOpen() const { return _file != nullptr; }
+    // Flushes and closes the file; later writes are dropped.
+    void close();
     // The clock that stamps lines (seconds).
     void setClock(std::function<double()> clock) { _clock = std::move(clock); }
 
@@ -43,6 +45,8 @@ public:
     // call whether or not a file is open.
     void install();
     void uninstall();
+    // Connects only the log, before anything else starts (install() does it too).
+    void installLogSink();
 
     // The name a scene is traced by: its top layer's class, else its own.
     static std::string sceneName(lumen::Scene* scene);

@@ -37,7 +37,7 @@ bool ActionInterval::initWithDuration(float duration)
     return true;
 }
 
-bool ActionInterval::isDone() const { return _done; }
+bool ActionInterval::isDone() const { return _done && !needsMoreSteps(); }
 
 void ActionInterval::startWithTarget(Node* target)
 {

@@ -1,10 +1,21 @@
 // Actions: timed changes of a node, run by the action manager once a frame.
 //
 // Rules the game relies on:
-// - An action run now first steps on the next frame's action step. Its first
-//   step takes elapsed time 0; each later step adds the frame's dt. A
-//   zero-duration action completes on its first step, and a sequence goes
-//   straight on to the next part in the same step.
+// - An action's first step takes elapsed time 0; each later step adds the
+//   frame's dt. Which frame's action step is first depends on when the action
+//   was run (a frame dispatches input, then steps actions, then runs updates
+//   and timers, see director.h):
+//     * from a touch or key handler (input of frame N): frame N's own step,
+//       so an action of d seconds ends in frame N + d * 60 (60 frames a second);
+//     * from an action's callback (during frame N's step), an update, a timer
+//       or a scene's init or onEnter: frame N + 1's step, ending in frame
+//       N + 1 + d * 60;
+//     * between frames (the launch, a test's set-up): the next frame's step.
+//   A transition of d seconds is such an action inside its scene: it replaces
+//   its scene d + 1/60 s after it starts.
+// - A zero-duration action completes on its first step, and a sequence goes
+//   straight on to the next part in the same step; a Repeat of a
+//   zero-duration action runs one round a step.
 // - A part inside a sequence takes its start values when the sequence reaches it.
 // - Several actions on one node step in the order they were started.
 // - getNumberOfRunningActions counts an action until its last step has run;
@@ -79,6 +90,10 @@ class FiniteTimeAction : public Action {
 public:
     float getDuration() const { return _duration; }
     void setDuration(float duration) { _duration = duration; }
+    // True while a zero-duration action still has rounds for later steps
+    // after its update(1) (a Repeat of an instant action runs one round a
+    // step); containers keep such a part running.
+    virtual bool needsMoreSteps() const { return false; }
     FiniteTimeAction* clone() const override = 0;
     FiniteTimeAction* reverse() const override = 0;
 

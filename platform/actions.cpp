@@ -594,6 +594,8 @@ void Sequence::update(float t)
             part->update(1);
             if (!_target)
                 return;  // stopped or dropped from inside the part
+            if (part->needsMoreSteps())
+                return;  // a repeated instant: its next round comes next step
             _nextStarted = false;
             ++_next;
             _nextStart += duration;
@@ -604,6 +606,8 @@ void Sequence::update(float t)
         return;
     }
 }
+
+bool Sequence::needsMoreSteps() const { return _target && _next < _parts.size() && _nextStarted && _parts[_next]->needsMoreSteps(); }
 
 void Sequence::stop()
 {
@@ -680,12 +684,22 @@ void Spawn::update(float t)
             part->update(1);
             if (!_target)
                 return;
+            if (part->needsMoreSteps())
+                continue;
             _running[i] = 0;
             part->stop();
             continue;
         }
         part->update(static_cast<float>(time / duration));
     }
+}
+
+bool Spawn::needsMoreSteps() const
+{
+    for (std::size_t i = 0; i < _parts.size(); ++i)
+        if (_running[i] && _parts[i]->needsMoreSteps())
+            return true;
+    return false;
 }
 
 void Spawn::stop()
@@ -750,6 +764,10 @@ void Repeat::startWithTarget(Node* target)
 void Repeat::update(float t)
 {
     const double duration = _inner->getDuration();
+    if (duration <= 0) {
+        runInstantRound();
+        return;
+    }
     const double total = duration * static_cast<double>(_times);
     const double time = timeAt(t, total);
     while (_round < _times && _target) {
@@ -772,6 +790,25 @@ void Repeat::update(float t)
         return;
     }
 }
+
+// One round of a zero-duration inner action (one a step, see the header).
+void Repeat::runInstantRound()
+{
+    if (_round >= _times || !_target)
+        return;
+    if (!_innerRunning) {
+        _innerRunning = true;
+        _inner->startWithTarget(_target);
+    }
+    _inner->update(1);
+    if (!_target || _inner->needsMoreSteps())
+        return;
+    _innerRunning = false;
+    ++_round;
+    _inner->stop();
+}
+
+bool Repeat::needsMoreSteps() const { return _target && _inner->getDuration() <= 0 && _round < _times; }
 
 void Repeat::stop()
 {

@@ -320,6 +320,7 @@ public:
     void update(float t) override;
     void stop() override;
     void detachFromTarget() override;
+    bool needsMoreSteps() const override;
     const std::vector<FiniteTimeAction*>& getActions() const { return _parts; }
 
 protected:
@@ -355,6 +356,7 @@ public:
     void update(float t) override;
     void stop() override;
     void detachFromTarget() override;
+    bool needsMoreSteps() const override;
     const std::vector<FiniteTimeAction*>& getActions() const { return _parts; }
 
 protected:
@@ -363,6 +365,8 @@ protected:
     double _total = 0;
 };
 
+// The inner action `times` times. A zero-duration inner action (an instant)
+// runs one round a step, so a huge count cannot freeze a frame.
 class Repeat : public ActionInterval {
 public:
     Repeat() = default;
@@ -376,10 +380,12 @@ public:
     void update(float t) override;
     void stop() override;
     void detachFromTarget() override;
+    bool needsMoreSteps() const override;
     FiniteTimeAction* getInnerAction() const { return _inner; }
     unsigned int getTimes() const { return _times; }
 
 protected:
+    void runInstantRound();
     FiniteTimeAction* _inner = nullptr;
     unsigned int _times = 1;
     uint64_t _round = 0;  // rounds finished

@@ -301,6 +301,7 @@ void Director::popToRootScene()
     }
     _sendCleanupToScene = true;
     _nextScene = _sceneStack.back();
+    applySceneChangeHook(_nextScene);
 }
 
 void Director::setNextScene()
@@ -411,6 +412,9 @@ void Director::mainLoop(float dt)
     if (g_inFrame)
         return;
     g_inFrame = true;
+    Scheduler* scheduler = _scheduler;
+    scheduler->retain();
+    scheduler->beginFrame();
 
     _scheduler->runQueuedFunctions();
 
@@ -431,6 +435,8 @@ void Director::mainLoop(float dt)
 
     if (_nextScene)
         setNextScene();
+    scheduler->endFrame();
+    scheduler->release();
     g_inFrame = false;
     if (_purging) {
         _purging = false;

@@ -15,7 +15,7 @@
 // its actions, timers and listeners dropped) and released; none of its
 // callbacks runs afterwards. The incoming scene is built (its init runs)
 // before the change is asked for. The scene-change hook runs inside every
-// push, replace and pop once the next scene is chosen.
+// push, replace, pop and pop-to-root once the next scene is chosen.
 #pragma once
 
 #include <deque>
@@ -108,7 +108,7 @@ public:
     Scene* getNextScene() const { return _nextScene; }
     std::size_t getSceneStackSize() const { return _sceneStack.size(); }
     bool isSendCleanupToScene() const { return _sendCleanupToScene; }
-    // Runs inside push, replace and pop after the next scene is chosen, with
+    // Runs inside push, replace, pop and pop-to-root after the next scene is chosen, with
     // the running scene (may be null) and the next one.
     void setSceneChangeHook(std::function<void(Scene* running, Scene* next)> hook) { _sceneChangeHook = std::move(hook); }
     // Called whenever a new scene becomes the running one (traces print it).

@@ -1,5 +1,6 @@
 #include "platform/scheduler.h"
 
+#include <cstdint>
 #include <algorithm>
 #include <unordered_map>
 
@@ -22,6 +23,9 @@ struct Timer {
     bool forever = false;
     bool useDelay = false;
     double elapsed = 0;
+    // The frame whose scheduler pass only starts this timer's clock (the
+    // frame it was scheduled in), or -1 when it was scheduled between frames.
+    int64_t clockFrame = -1;
     unsigned int timesExecuted = 0;
     bool paused = false;
     bool dead = false;
@@ -55,6 +59,8 @@ struct Scheduler::Impl {
     std::unordered_map<const void*, UpdateEntry*> liveUpdates;
     uint64_t nextSeq = 1;
     bool updating = false;
+    int64_t frame = 0;
+    bool frameOpen = false;
 
     ~Impl()
     {
@@ -100,6 +106,7 @@ struct Scheduler::Impl {
 
     void addTimer(Timer* t)
     {
+        t->clockFrame = frameOpen ? frame : -1;
         timers.push_back(t);
         liveTimers[t->target].push_back(t);
     }
@@ -183,6 +190,8 @@ struct Scheduler::Impl {
 
     void stepTimer(Timer* t, double dt)
     {
+        if (t->clockFrame == frame)
+            return; // scheduled during this frame: its clock starts now
         t->elapsed += dt;
         if (t->useDelay) {
             if (!timeReached(t->elapsed, t->delay))
@@ -393,10 +402,22 @@ bool Scheduler::isTargetPaused(void* target) const
     return u != _impl->liveUpdates.end() && u->second->paused;
 }
 
+void Scheduler::beginFrame()
+{
+    ++_impl->frame;
+    _impl->frameOpen = true;
+}
+
+void Scheduler::endFrame() { _impl->frameOpen = false; }
+
 void Scheduler::update(float frameDt)
 {
     if (_impl->updating)
         return; // not re-entrant
+    // Driven without a director (benchmarks, direct tests): one pass is one frame.
+    const bool ownFrame = !_impl->frameOpen;
+    if (ownFrame)
+        beginFrame();
     const float dt = frameDt * _timeScale;
     _impl->updating = true;
     for (std::size_t i = 0; i < _impl->updates.size(); ++i) {
@@ -418,6 +439,8 @@ void Scheduler::update(float frameDt)
     _impl->updating = false;
     _impl->purgeTimers();
     _impl->purgeUpdates();
+    if (ownFrame)
+        endFrame();
 }
 
 void Scheduler::performFunctionInCocosThread(std::function<void()> function)

@@ -8,6 +8,14 @@
 // callback runs r + 1 times; CC_REPEAT_FOREVER for ever) and delay d runs the
 // first time when d (or i when d is 0) has accumulated, then every i. A
 // one-shot fires on the first frame whose accumulated time reaches its delay.
+//
+// A timer's time starts at the end of the frame it is scheduled in, whatever
+// scheduled it (a touch handler, an action's callback, an update, another
+// timer, a scene's init or onEnter): the frame's own scheduler pass only
+// starts its clock, so a one-shot of d seconds scheduled in frame N fires in
+// frame N + d * 60 at 60 frames a second (an every-frame callback first runs
+// in frame N + 1). A timer scheduled between frames (the launch, a test's
+// set-up) counts from the next frame: d = 0.5 fires on the 30th frame after.
 // Scheduling a callback (same target and key or selector) that is already
 // scheduled keeps one schedule and only changes its interval: its elapsed time
 // and pending delay are kept. A callback may unschedule itself, or remove and
@@ -63,6 +71,11 @@ public:
 
     // Runs updates then timers for one frame of dt seconds (scaled by the time scale).
     void update(float dt);
+    // The director brackets each frame with these, so that timers scheduled
+    // during the frame (before or during its update) start their clock in it.
+    // An update() outside them counts as a frame of its own.
+    void beginFrame();
+    void endFrame();
     void setTimeScale(float scale) { _timeScale = scale; }
     float getTimeScale() const { return _timeScale; }
 

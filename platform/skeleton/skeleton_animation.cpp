@@ -91,6 +91,11 @@ bool SkeletonAnimation::initWithData(SkeletonData* data, bool ownsData)
     _ownsData = ownsData;
     _skeleton = std::make_unique<Skeleton>(data);
     _state = std::make_unique<AnimationState>(data);
+    // Page textures load with the node, not at its first draw, so what a run
+    // logs does not depend on which frames are drawn.
+    if (Atlas* atlas = data->getAtlas())
+        for (const auto& page : atlas->getPages())
+            textureFor(page->imagePath);
     return true;
 }
 

@@ -71,6 +71,10 @@ const std::map<std::string, std::vector<std::vector<std::string>>> kFormatValues
     // bedroom and wardrobe
 
     // hospital
+    {"Hospital_MV_Dust%d.png", {numbers(1, 5)}},
+    {"Hospital_MV_Frame%d.png", {numbers(1, 3)}},
+    {"Hospital_MV_Panel_Item%d.png", {numbers(1, 4)}},
+    {"Hospital_MV_Char_Popup_Item%d.png", {numbers(1, 4)}},
 
     // mini-games
 };

@@ -18,6 +18,7 @@ struct BackCase {
     Sprite* (*backButton)(Node* top);
     int room;  // Which_Level when the scene is opened
     bool (*arrivedIn)(Node* top);
+    double inputOffFirst;  // seconds the scene keeps input off when it opens
 };
 
 template <class Screen>
@@ -33,11 +34,15 @@ bool is(Node* top)
     return dynamic_cast<Room*>(top) != nullptr;
 }
 
+// The hall takes input 1.1 s after it opens (a delay counted from its first frame).
+constexpr double kHallInputOff = 1.1 + plumtuft::test::kFrameTime;
+
 const BackCase kCases[] = {
-    {"hall_to_kitchen", Hospital_MainView::createScene, backOf<Hospital_MainView>, 2, is<KitchenView>},
-    {"hall_to_bedroom", Hospital_MainView::createScene, backOf<Hospital_MainView>, 4, is<SleepingView>},
-    {"menu_to_bathroom", MinigameLevel_Screen::createScene, backOf<MinigameLevel_Screen>, 1, is<Phase1_BathView>},
-    {"menu_to_living_room", MinigameLevel_Screen::createScene, backOf<MinigameLevel_Screen>, 3, is<LivingRoom>},
+    {"hall_to_kitchen", Hospital_MainView::createScene, backOf<Hospital_MainView>, 2, is<KitchenView>, kHallInputOff},
+    {"hall_to_bedroom", Hospital_MainView::createScene, backOf<Hospital_MainView>, 4, is<SleepingView>, kHallInputOff},
+    {"menu_to_bathroom", MinigameLevel_Screen::createScene, backOf<MinigameLevel_Screen>, 1, is<Phase1_BathView>,
+     0},
+    {"menu_to_living_room", MinigameLevel_Screen::createScene, backOf<MinigameLevel_Screen>, 3, is<LivingRoom>, 0},
 };
 
 class BackToRoomTest : public ScreensTest, public ::testing::WithParamInterface<BackCase> {};
@@ -47,6 +52,7 @@ TEST_P(BackToRoomTest, BackButtonPulsesThenMovesInTheRoomThePlayerCameFrom)
     const BackCase& c = GetParam();
     Which_Level = c.room;
     run(c.createScene());
+    advanceSeconds(c.inputOffFirst);
     Sprite* back = c.backButton(topLayer<Layer>());
     ASSERT_NE(back, nullptr);
     Vec2 at = centreOnScreen(back);
@@ -68,6 +74,7 @@ TEST_P(BackToRoomTest, ASecondTapWhilePressedIsIgnored)
     const BackCase& c = GetParam();
     Which_Level = c.room;
     run(c.createScene());
+    advanceSeconds(c.inputOffFirst);
     Sprite* back = c.backButton(topLayer<Layer>());
     ASSERT_NE(back, nullptr);
     tap(centreOnScreen(back));

@@ -128,10 +128,10 @@ TEST_F(HudBubble, TreeDecorationKeepsTheBubbleQuietUntilTheNextTouch)
     advanceSeconds(10);
     EXPECT_EQ(pops(), 0);
     tap(Vec2(700, 600));  // a touch on nothing in particular
-    advanceSeconds(2.9);
+    advance(179);
     EXPECT_EQ(pops(), 0);
-    advanceSeconds(0.2);
-    EXPECT_EQ(pops(), 1);
+    advance(1);
+    EXPECT_EQ(pops(), 1) << "3 s after the touch";
 }
 
 TEST_F(HudBubble, FirstEverBubbleShowsTheArrowHintOnce)
@@ -403,7 +403,7 @@ TEST_F(HudBubble, HallAfterAFinishedTreatmentMovesTheNeedOnAndPopsItLater)
     EXPECT_TRUE(IsHospitalView);
     EXPECT_EQ(Which_Hospital_Popup, 1);
     EXPECT_EQ(need(), 1);
-    EXPECT_EQ(CurrentState, "toilet");
+    EXPECT_EQ(CurrentState, "Idle");  // the healed cat's walk-in mood, set after the need moved on
     EXPECT_EQ(hall->Hud_Layer->Img_Popup->getOpacity(), 254);
     advanceSeconds(10.0);
     EXPECT_EQ(pops(), 0);

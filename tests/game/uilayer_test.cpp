@@ -436,10 +436,10 @@ TEST_P(UILayerRoomButtonTest, RoomButtonLeadsToItsRoomHalfASecondAfterTheTap)
     tap(bar->Btn_Need[c.button - 1]->getPosition());
     EXPECT_EQ(audioLog().effectsPlayed("Tap Button.mp3"), 1);
     EXPECT_EQ(bar->Navigation_Target, c.button);
-    advanceSeconds(0.45);
+    advance(29);
     EXPECT_FALSE(inTransition()) << "not before 0.5 s";
-    advanceSeconds(0.1);
-    EXPECT_NE(dynamic_cast<TransitionMoveInR*>(runningScene()), nullptr) << "moves in from the right";
+    advance(1);
+    EXPECT_NE(dynamic_cast<TransitionMoveInR*>(runningScene()), nullptr) << "moves in from the right at 0.5 s";
     advanceSeconds(0.6);
     EXPECT_TRUE(onRoom(c.room));
 }

@@ -77,8 +77,9 @@ TEST_F(HostRun, ScriptedHeadlessRunTracesEveryEventLineByLine)
                         script, "--trace", path("trace.tsv")});
     ASSERT_EQ(code, 0);
     // Frames are 1/60 s: a tap's up (which the demo acts on) comes one frame
-    // after its down; a timer started by input counts that frame's time; the
-    // paused director (background) holds the demo's 0.5 s input lock.
+    // after its down; a timer started by input starts its clock in that frame;
+    // the paused director (background) holds the demo's 0.5 s input lock, and
+    // the first frame after coming back has no time.
     std::vector<std::string> expected = {
         "0.000\tmusic\t\"Demo_Music.mp3\" loop=1",
         "0.000\tlog\tMissing image \"Demo_Missing_Picture.png\": placeholder 64x64",
@@ -87,7 +88,7 @@ TEST_F(HostRun, ScriptedHeadlessRunTracesEveryEventLineByLine)
         "0.517\teffect\t1 \"Demo_Tap.mp3\" loop=0",
         "0.517\tset\tint \"DemoTaps\" 1",
         "0.517\tinput\toff",
-        "1.000\tinput\ton",
+        "1.017\tinput\ton",
         "1.533\tlog\tdemo tap 2 at (600, 200)",
         "1.533\teffect\t2 \"Demo_Tap.mp3\" loop=0",
         "1.533\tset\tint \"DemoTaps\" 2",
@@ -96,7 +97,7 @@ TEST_F(HostRun, ScriptedHeadlessRunTracesEveryEventLineByLine)
         "1.783\tmusic-volume\t0",
         "2.283\tmusic-volume\t1",
         "2.283\teffects-volume\t1",
-        "2.533\tinput\ton",
+        "2.550\tinput\ton",
         "2.783\tlog\tdemo back",
         "2.783\tinput\toff",
         "3.300\tinput\ton",

@@ -50,7 +50,7 @@ TEST(HostOptions, HelpIsAnOptionAndTheTextListsEveryOption)
     EXPECT_TRUE(parse({"--help"}).options.help);
     std::string text = usageText();
     for (const char* name : {"--assets", "--data-dir", "--headless", "--seed", "--today", "--script", "--trace",
-                             "--seconds", "--screenshot", "--help"})
+                             "--seconds", "--screenshot", "--set", "--scene", "--draw-every-frame", "--help"})
         EXPECT_NE(text.find(name), std::string::npos) << name;
 }
 
@@ -82,7 +82,64 @@ INSTANTIATE_TEST_SUITE_P(Table, BadOptions,
                                            BadLine{{"--seconds", "-1"}, "number of seconds"},
                                            BadLine{{"--headless=yes"}, "takes no value"},
                                            BadLine{{"--assets", ""}, "needs a folder"},
-                                           BadLine{{"--script"}, "needs a value FILE"}));
+                                           BadLine{{"--script"}, "needs a value FILE"},
+                                           BadLine{{"--scene", ""}, "needs a NAME"},
+                                           BadLine{{"--set"}, "needs a value TYPE:KEY=VALUE"},
+                                           BadLine{{"--set", "isFirst=true"}, "needs TYPE:KEY=VALUE"},
+                                           BadLine{{"--set", "bool:isFirst"}, "needs TYPE:KEY=VALUE"},
+                                           BadLine{{"--set", "long:N=1"}, "TYPE of bool, int"},
+                                           BadLine{{"--set", "Bool:N=true"}, "TYPE of bool, int"},
+                                           BadLine{{"--set", "int:=1"}, "needs a KEY"},
+                                           BadLine{{"--set", "bool:B=yes"}, "true or false"},
+                                           BadLine{{"--set", "bool:B=1"}, "true or false"},
+                                           BadLine{{"--set", "int:N=1.5"}, "fits an int"},
+                                           BadLine{{"--set", "int:N=0x10"}, "fits an int"},
+                                           BadLine{{"--set", "int:N="}, "fits an int"},
+                                           BadLine{{"--set", "int:N=-"}, "fits an int"},
+                                           BadLine{{"--set", "int:N=2147483648"}, "fits an int"},
+                                           BadLine{{"--set", "int:N= 3"}, "fits an int"},
+                                           BadLine{{"--set", "float:F=nan"}, "decimal number"},
+                                           BadLine{{"--set", "float:F=0x1p3"}, "decimal number"},
+                                           BadLine{{"--set", "float:F=1e39"}, "fits a float"},
+                                           BadLine{{"--set", "double:D=1e999"}, "fits a double"},
+                                           BadLine{{"--set", "double:D=inf"}, "decimal number"},
+                                           BadLine{{"--set", "double:D=."}, "decimal number"}));
+
+TEST(HostOptions, SetWritesAreReadInOrderWithTheirTypes)
+{
+    OptionsResult r = parse({"--set", "bool:isFirst=true", "--set=int:PopupFlag=-7", "--set", "float:Scale_Ratio=0.5",
+                             "--set", "double:D=1e-3", "--set", "string:Name=a=b:c", "--set", "string:Empty=",
+                             "--set", "bool:Off=false", "--set", "int:Max=2147483647"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    const auto& w = r.options.settings;
+    ASSERT_EQ(w.size(), 8u);
+    using T = SettingWrite::Type;
+    EXPECT_EQ(w[0].type, T::Bool);
+    EXPECT_EQ(w[0].key, "isFirst");
+    EXPECT_TRUE(w[0].boolValue);
+    EXPECT_EQ(w[1].type, T::Int);
+    EXPECT_EQ(w[1].key, "PopupFlag");
+    EXPECT_EQ(w[1].intValue, -7);
+    EXPECT_EQ(w[2].type, T::Float);
+    EXPECT_DOUBLE_EQ(w[2].number, 0.5);
+    EXPECT_EQ(w[3].type, T::Double);
+    EXPECT_DOUBLE_EQ(w[3].number, 0.001);
+    EXPECT_EQ(w[4].type, T::String);
+    EXPECT_EQ(w[4].key, "Name");
+    EXPECT_EQ(w[4].text, "a=b:c") << "the value is everything after the first = past the type";
+    EXPECT_EQ(w[5].text, "");
+    EXPECT_FALSE(w[6].boolValue);
+    EXPECT_EQ(w[7].intValue, 2147483647);
+}
+
+TEST(HostOptions, SceneAndDrawEveryFrameAreRead)
+{
+    OptionsResult r = parse({"--scene", "KitchenView/ExitPopUp", "--draw-every-frame"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.options.sceneName, "KitchenView/ExitPopUp");
+    EXPECT_TRUE(r.options.drawEveryFrame);
+    EXPECT_FALSE(parse({}).options.drawEveryFrame);
+}
 
 TEST(HostOptions, DatesFollowTheCalendar)
 {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "host/script_player.h"
 
@@ -18,10 +19,12 @@ std::vector<std::string> play(const std::string& text, int frames)
         events.push_back(stamp + what);
     };
     ScriptHooks hooks;
-    hooks.touch = [&](TouchPhase phase, double x, double y) {
-        const char* name = phase == TouchPhase::Down ? "down" : phase == TouchPhase::Move ? "move" : "up";
+    hooks.touch = [&](TouchPhase phase, double x, double y, int id) {
+        const char* names[] = {"down", "move", "up", "cancel"};
         char text[64];
-        std::snprintf(text, sizeof text, "%s %g %g", name, x, y);
+        std::snprintf(text, sizeof text, "%s %g %g", names[int(phase)], x, y);
+        if (id != 0)
+            std::snprintf(text + std::strlen(text), sizeof text - std::strlen(text), " #%d", id);
         note(text);
     };
     hooks.back = [&] { note("back"); };
@@ -60,6 +63,12 @@ TEST(ScriptPlayer, CommandsWithoutTimeRunInTheSameFrame)
 {
     EXPECT_EQ(play("down 1 1\nmove 2 2\nup 3 3\nbackground\nforeground\nscreenshot a.png\n", 3),
               (Events{"1 down 1 1", "1 move 2 2", "1 up 3 3", "1 background", "1 foreground", "1 screenshot a.png"}));
+}
+
+TEST(ScriptPlayer, TwoFingersAndACancelKeepTheirIds)
+{
+    EXPECT_EQ(play("down 1 1\ndown 2 2 1\nwait 0.05\nmove 3 3 1\ncancel 3 3 1\nup 1 1\n", 5),
+              (Events{"1 down 1 1", "1 down 2 2 #1", "3 move 3 3 #1", "3 cancel 3 3 #1", "3 up 1 1"}));
 }
 
 TEST(ScriptPlayer, QuitStopsEverythingAfterIt)

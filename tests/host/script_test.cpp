@@ -69,12 +69,57 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"wait -1\n", "play.txt:1: a duration cannot be negative in 'wait S'"},
         BadScript{"drag 1 2 3 4\n", "play.txt:1: expected 'drag X1 Y1 X2 Y2 S'"},
         BadScript{"drag 1 2 3 4 -2\n", "play.txt:1: a duration cannot be negative in 'drag X1 Y1 X2 Y2 S'"},
-        BadScript{"move 1 nan\n", "play.txt:1: 'nan' is not a number in 'move X Y'"},
-        BadScript{"up 1e999 2\n", "play.txt:1: '1e999' is not a number in 'up X Y'"},
+        BadScript{"move 1 nan\n", "play.txt:1: 'nan' is not a number in 'move X Y [ID]'"},
+        BadScript{"up 1e999 2\n", "play.txt:1: '1e999' is not a number in 'up X Y [ID]'"},
+        BadScript{"wait 0x10\n", "play.txt:1: '0x10' is not a number in 'wait S'"},
+        BadScript{"wait inf\n", "play.txt:1: 'inf' is not a number in 'wait S'"},
+        BadScript{"tap 1 2x\n", "play.txt:1: '2x' is not a number in 'tap X Y'"},
+        BadScript{"down 1 2 3 4\n", "play.txt:1: expected 'down X Y [ID]'"},
+        BadScript{"down 1 2 -1\n", "play.txt:1: '-1' is not a touch id (0, 1, ...) in 'down X Y [ID]'"},
+        BadScript{"cancel 1 2 1.5\n", "play.txt:1: '1.5' is not a touch id (0, 1, ...) in 'cancel X Y [ID]'"},
+        BadScript{"cancel 1\n", "play.txt:1: expected 'cancel X Y [ID]'"},
+        BadScript{"tap 1 2 3\n", "play.txt:1: expected 'tap X Y'"},
+        BadScript{"ju\x01mp\n", "play.txt:1: unknown command 'ju\\x01mp'"},
+        BadScript{"wait 1\x7f\n", "play.txt:1: '1\\x7f' is not a number in 'wait S'"},
         BadScript{"back now\n", "play.txt:1: expected 'back'"},
         BadScript{"screenshot\n", "play.txt:1: expected 'screenshot FILE'"},
         BadScript{"screenshot a.png b.png\n", "play.txt:1: expected 'screenshot FILE'"},
         BadScript{"Tap 1 2\n", "play.txt:1: unknown command 'Tap'"}));
+
+TEST(ScriptParser, TouchIdsDefaultToZeroAndCancelTakesOne)
+{
+    Script s = parseScript("down 1 2\ndown 3 4 1\nmove 5 6 1\ncancel 7 8 1\nup 9 10\ncancel 1 1\n", "x");
+    ASSERT_TRUE(s.ok()) << s.error;
+    ASSERT_EQ(s.commands.size(), 6u);
+    const int ids[] = {0, 1, 1, 1, 0, 0};
+    for (std::size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(s.commands[i].touchId, ids[i]) << i;
+    EXPECT_EQ(s.commands[3].kind, CommandKind::Cancel);
+    EXPECT_EQ(s.commands[3].numbers, (std::vector<double>{7, 8}));
+}
+
+TEST(ScriptParser, NumbersAreDecimalOnlyAndTinyOnesReadAsZero)
+{
+    Script s = parseScript("wait 1e-320\nwait +2.5E1\nwait .5\ntap -3 4e2\n", "x");
+    ASSERT_TRUE(s.ok()) << s.error;
+    EXPECT_EQ(s.commands[0].numbers[0], 0.0);
+    EXPECT_EQ(s.commands[1].numbers[0], 25.0);
+    EXPECT_EQ(s.commands[2].numbers[0], 0.5);
+    EXPECT_EQ(s.commands[3].numbers, (std::vector<double>{-3, 400}));
+    // A NUL byte inside a number ends nothing: the token is not a number.
+    Script nul = parseScript(std::string("wait 1\0002\n", 10), "x");
+    EXPECT_EQ(nul.error, "x:1: '1\\x002' is not a number in 'wait S'");
+}
+
+TEST(ScriptParser, AByteOrderMarkOnTheFirstLineIsSkipped)
+{
+    Script s = parseScript("\xEF\xBB\xBFwait 1\n", "x");
+    ASSERT_TRUE(s.ok()) << s.error;
+    ASSERT_EQ(s.commands.size(), 1u);
+    EXPECT_EQ(s.commands[0].kind, CommandKind::Wait);
+    // Only at the very start.
+    EXPECT_FALSE(parseScript("wait 1\n\xEF\xBB\xBFwait 1\n", "x").ok());
+}
 
 TEST(ScriptParser, AnUnreadableFileIsAnError)
 {

@@ -77,8 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
         TimingCase{"RepeatRunsItsRoundsBackToBack",
                    [](auto& m) { return Repeat::create(Sequence::create(DelayTime::create(0.5f), m("r")), 3); }, 91,
                    {"f31 r", "f61 r", "f91 r"}},
-        TimingCase{"RepeatOfACallRunsAllRoundsAtOnce", [](auto& m) { return Repeat::create(m("r"), 3); }, 1,
-                   {"f1 r", "f1 r", "f1 r"}},
+        TimingCase{"RepeatOfACallRunsOneRoundAFrame", [](auto& m) { return Repeat::create(m("r"), 3); }, 3,
+                   {"f1 r", "f2 r", "f3 r"}},
         TimingCase{"RepeatInsideASequence",
                    [](auto& m) {
                        return Sequence::create(Repeat::create(Sequence::create(DelayTime::create(0.2f), m("a")), 2),

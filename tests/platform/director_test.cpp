@@ -213,7 +213,7 @@ TEST_F(DirectorTest, TheOldScenesCallbacksNeverRunAgainEvenWhileItIsStillHeld)
     EXPECT_TRUE(dispatcher()->getListenersForTarget(old).empty());
 }
 
-TEST_F(DirectorTest, TheHookRunsOnPushReplaceAndPopAfterTheNextSceneIsChosen)
+TEST_F(DirectorTest, TheHookRunsOnPushReplacePopAndPopToRootAfterTheNextSceneIsChosen)
 {
     Journal hooks;
     RefPtr<Scene> a(Scene::create()), b(Scene::create()), c(Scene::create());
@@ -233,10 +233,18 @@ TEST_F(DirectorTest, TheHookRunsOnPushReplaceAndPopAfterTheNextSceneIsChosen)
     director()->popScene();
     advance(1);
     EXPECT_EQ(runningScene(), a);
+    director()->pushScene(b);
+    advance(1);
+    director()->pushScene(c);
+    advance(1);
+    director()->popToRootScene();
+    advance(1);
+    EXPECT_EQ(runningScene(), a);
     director()->popScene(); // the last scene: the director ends without the hook
     advance(1);
     EXPECT_EQ(runningScene(), nullptr);
-    EXPECT_EQ(hooks, (Journal{"none->a next=a", "a->b next=b", "b->c next=c", "c->a next=a"}));
+    EXPECT_EQ(hooks, (Journal{"none->a next=a", "a->b next=b", "b->c next=c", "c->a next=a", "a->b next=b",
+                              "b->c next=c", "c->a next=a"}));
 }
 
 TEST_F(DirectorTest, APushedOverSceneWaitsAndRunsAgainWhenPoppedBackTo)

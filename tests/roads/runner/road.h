@@ -1,0 +1,46 @@
+// Roads: a host script NAME.txt and what its trace must show, NAME.expect.
+//
+// NAME.expect: the first line holds the host options of the run (for
+// instance `--today 2026-03-03 --seed 7 --set bool:isFirst=true`); every
+// further line is a trace line without its time, KIND and DETAILS apart by a
+// tab or a space. Those lines must appear in the trace in that order, other
+// lines may come between; `*` matches any text. A line starting `!` must not
+// appear anywhere in the run. Blank lines and lines starting `#` are skipped.
+// The runner's own `--relaunch` among the options launches the game once
+// before the road, on the same data folder.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace plumtuft::roads {
+
+struct ExpectLine {
+    std::string pattern; // normalised: KIND, one space, DETAILS
+    bool forbidden = false;
+    int line = 0;        // in the .expect file
+};
+
+struct RoadExpect {
+    std::vector<std::string> options;
+    std::vector<ExpectLine> lines;
+    std::string error; // empty when the file is good
+};
+
+RoadExpect parseExpect(const std::string& text);
+
+// Whether `text` matches `pattern`, `*` standing for any run of characters.
+bool globMatch(const std::string& pattern, const std::string& text);
+
+// A trace line "T<TAB>KIND<TAB>DETAILS" as the .expect files write it: "KIND DETAILS".
+std::string untimed(const std::string& traceLine);
+
+struct RoadResult {
+    bool ok = false;
+    std::string report; // what went wrong, with the trace around the place; empty when ok
+};
+
+// Checks the trace lines against the expectation.
+RoadResult checkTrace(const RoadExpect& expect, const std::vector<std::string>& trace);
+
+} // namespace plumtuft::roads
