@@ -71,6 +71,12 @@ void openTreeDecoration(lumen::Scene* room)
 
 // ---- bedroom ------------------------------------------------------------
 
+void openWardrobe(Scene* room)
+{
+    if (auto* bedroom = dynamic_cast<SleepingView*>(room->getTopLayer()))
+        bedroom->OpenWardrobe();
+}
+
 // ---- hospital -----------------------------------------------------------
 
 // ---- mini-games ---------------------------------------------------------
@@ -96,6 +102,7 @@ const NamedScene kNamedScenes[] = {
 
     // bedroom
     {"SleepingView", [] { Which_Level = 4; return SleepingView::createScene(); }, nullptr},
+    {"SleepingView/DressupView", [] { Which_Level = 4; return SleepingView::createScene(); }, openWardrobe},
 
     // hospital
     // Opened on its own, the hall leads back to the bathroom, as after the first play.

@@ -15,6 +15,8 @@
 #include "assets/asset_check.h"
 #include "assets/asset_scan.h"
 #include "pet/UILayer.h"
+#include "rooms/DressupView.h"
+#include "rooms/SleepingView.h"
 #include "rooms/Tree_DecorationView.h"
 
 namespace fs = std::filesystem;
@@ -69,6 +71,11 @@ const std::map<std::string, std::vector<std::vector<std::string>>> kFormatValues
     {"Tree_Deco_Tool7_UseItem%d.png", {numbers(1, 5)}},
 
     // bedroom and wardrobe
+    {"Lv_Room_Window%d.png", {numbers(1, SleepingView::kLastWindow)}},
+    // Items 1..8 of the five categories; fur's ninth is written out in DressupView.
+    {"Dressup_Panel_Item%d_%d.png", {numbers(1, DressupView::kCategories), numbers(1, 8)}},
+    {"Dressup_Main_Panel_Tool%d.png", {numbers(1, DressupView::kCategories)}},
+    {"Dressup_Main_Panel_Tool_sel_%d.png", {numbers(1, DressupView::kCategories)}},
 
     // hospital
     {"Hospital_MV_Dust%d.png", {numbers(1, 5)}},
