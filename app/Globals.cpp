@@ -38,9 +38,6 @@ MoreAppBTNCommon* MoreBTNExit = nullptr;
 bool Is_Food_View_Table = false;
 int cntFood[100] = {};
 int cntBottle[100] = {};
-int Food_Popup[100] = {};
-int Food_Popup_Percentage[100] = {};
-int Food_Popup_Percentage2[100] = {};
 
 std::string MoreAppPath;
 bool isMoreAppShowFromService = false;
@@ -90,7 +87,7 @@ void ResetGlobalsForTest()
     No_Of_Columns = 0;
     MoreBTNExit = nullptr;
     Is_Food_View_Table = false;
-    for (int* table : {cntFood, cntBottle, Food_Popup, Food_Popup_Percentage, Food_Popup_Percentage2})
+    for (int* table : {cntFood, cntBottle})
         std::fill(table, table + 100, 0);
     MoreAppPath.clear();
     isMoreAppShowFromService = false;

@@ -52,11 +52,9 @@ extern MoreAppBTNCommon* MoreBTNExit;  // null; the exit popup's more-apps butto
 
 // ---- the feeding table ------------------------------------------------------
 extern bool Is_Food_View_Table;   // false; the table shows foods (true) or bottles (false)
-extern int cntFood[100];          // zeros; stock per food 1..40, mirror of "Food_Item_%d"
-extern int cntBottle[100];        // zeros; stock per bottle 1..14, mirror of "Bottle_Item_%d"
-extern int Food_Popup[100];       // zeros; food and bottle effect tables
-extern int Food_Popup_Percentage[100];
-extern int Food_Popup_Percentage2[100];
+extern int cntFood[100];          // zeros; the shelf's copy of "Food_Item_%d", by kind 1..40
+extern int cntBottle[100];        // zeros; the shelf's copy of "Bottle_Item_%d", by kind 1..14
+// The effect tables of foods and bottles are fixed data: kitchen/FoodEffects.h.
 
 // ---- written only by the host's native calls -------------------------------
 extern std::string MoreAppPath;   // empty; image file of the more-apps button

@@ -6,6 +6,8 @@
 #include "app/MainScreen.h"
 #include "app/Tutorial.h"
 
+#include "kitchen/FoodSelectionPopup.h"
+#include "kitchen/FoodTableView.h"
 #include "kitchen/KitchenView.h"
 
 #include "rooms/LivingRoom.h"
@@ -59,6 +61,26 @@ void OpenLanguagePopupOverTitle(Scene* title)
 
 // ---- kitchen ------------------------------------------------------------
 
+KitchenView* kitchenOf(Scene* room)
+{
+    return dynamic_cast<KitchenView*>(room->getTopLayer());
+}
+
+// The shelf as the fridge's food button opens it: on the table, z 1000, tag 222.
+void openKitchenShelf(Scene* room)
+{
+    if (KitchenView* kitchen = kitchenOf(room))
+        if (FoodSelectionPopup* shelf = FoodSelectionPopup::create())
+            kitchen->Food_Table->addChild(shelf, 1000, 222);
+}
+
+// The dough popup as the fourth bowl on the cooking table opens it.
+void openBurgerPopup(Scene* room)
+{
+    if (KitchenView* kitchen = kitchenOf(room))
+        kitchen->open_Burger_Popup();
+}
+
 // ---- bathroom -----------------------------------------------------------
 
 // ---- living room --------------------------------------------------------
@@ -92,6 +114,8 @@ const NamedScene kNamedScenes[] = {
 
     // kitchen
     {"KitchenView", [] { Which_Level = 2; return KitchenView::createScene(); }, nullptr},
+    {"KitchenView/FoodSelectionPopup", [] { Which_Level = 2; return KitchenView::createScene(); }, openKitchenShelf},
+    {"KitchenView/Kitchen_BurgurView", [] { Which_Level = 2; return KitchenView::createScene(); }, openBurgerPopup},
 
     // bathroom
     {"Phase1_BathView", [] { Which_Level = 1; return Phase1_BathView::createScene(); }, nullptr},

@@ -14,6 +14,8 @@
 #include "app/Tutorial.h"
 #include "assets/asset_check.h"
 #include "assets/asset_scan.h"
+#include "kitchen/FoodEffects.h"
+#include "kitchen/KitchenView.h"
 #include "pet/UILayer.h"
 #include "rooms/DressupView.h"
 #include "rooms/SleepingView.h"
@@ -45,6 +47,13 @@ const std::map<std::string, std::vector<std::vector<std::string>>> kFormatValues
     {"Common_DirtView_Dirt%d.png", {numbers(1, 4)}},
 
     // kitchen
+    {"Food_Selection_Food%d.png", {numbers(1, kFoodKinds)}},
+    {"Food_Selection_Food_WS%d.png", {numbers(1, kFoodKinds)}},
+    {"Bottle_Selection_Bottle%d.png", {numbers(1, kBottleKinds)}},
+    // A food's bubble by its type 1..4, a bottle's by its type 1..5.
+    {"Food_Selection_Popup%d.png", {numbers(1, 4)}},
+    {"Bottle_Selection_Popup%d.png", {numbers(1, 5)}},
+    {"Kv_Popup_On_Table_Item%d.png", {numbers(1, KitchenView::kBowls)}},
 
     // bathroom
 
