@@ -30,6 +30,18 @@ float cubicSlope(float p0, float p1, float p2, float p3, float s)
 
 } // namespace
 
+void Curve::sample(float t0, float v0, float t1, float v1)
+{
+    if (type != CurveType::Bezier)
+        return;
+    for (int i = 0; i < kSamples; ++i) {
+        float s = float(i + 1) / float(kSamples + 1);
+        sampleTimes[i] = cubic(t0, cx1, cx2, t1, s);
+        sampleValues[i] = cubic(v0, cy1, cy2, v1, s);
+    }
+    sampled = true;
+}
+
 float evaluateCurve(const Curve& curve, float t0, float v0, float t1, float v1, float t)
 {
     if (t1 <= t0)
@@ -41,6 +53,17 @@ float evaluateCurve(const Curve& curve, float t0, float v0, float t1, float v1, 
         return v0 + (v1 - v0) * ((t - t0) / (t1 - t0));
     case CurveType::Bezier:
         break;
+    }
+    if (curve.sampled) {
+        // Straight lines between the sampled points.
+        float pt = t0, pv = v0;
+        for (int i = 0; i < Curve::kSamples; ++i) {
+            float st = curve.sampleTimes[i], sv = curve.sampleValues[i];
+            if (t <= st)
+                return st > pt ? pv + (sv - pv) * ((t - pt) / (st - pt)) : sv;
+            pt = st, pv = sv;
+        }
+        return t1 > pt ? pv + (v1 - pv) * ((t - pt) / (t1 - pt)) : v1;
     }
     // The curve's time is monotonic in s (control times lie within [t0, t1]):
     // solve time(s) = t by Newton's method from the linear guess, falling
@@ -134,6 +157,9 @@ void Animation::apply(Skeleton& skeleton, float time) const
             skeleton.setSlotAttachment(slot, t.names[std::size_t(key)]);
     }
 
+    applyConstraints(skeleton, time);
+    applyDeform(skeleton, time);
+
     int key = keyAt(drawOrder.times, time);
     if (key >= 0) {
         const std::vector<int>& order = drawOrder.orders[std::size_t(key)];
@@ -144,6 +170,69 @@ void Animation::apply(Skeleton& skeleton, float time) const
             for (std::size_t i = 0; i < order.size() && i < out.size(); ++i)
                 out[i] = &slots[std::size_t(order[i])];
         }
+    }
+}
+
+void Animation::applyConstraints(Skeleton& skeleton, float time) const
+{
+    float v[6];
+    auto& iks = skeleton.getIkConstraints();
+    for (const IkConstraintTimeline& t : ik) {
+        if (!t.keys.valuesAt(time, v))
+            continue;
+        IkConstraint& k = iks[std::size_t(t.constraint)];
+        std::size_t key = std::size_t(keyAt(t.keys.times, time));
+        k.mix = v[0];
+        k.softness = v[1];
+        k.bendDirection = t.bendDirections[key];
+        k.compress = t.compress[key] != 0;
+        k.stretch = t.stretch[key] != 0;
+    }
+    auto& transforms = skeleton.getTransformConstraints();
+    for (const TransformConstraintTimeline& t : transform) {
+        if (!t.keys.valuesAt(time, v))
+            continue;
+        TransformConstraint& k = transforms[std::size_t(t.constraint)];
+        k.mixRotate = v[0], k.mixX = v[1], k.mixY = v[2], k.mixScaleX = v[3], k.mixScaleY = v[4], k.mixShearY = v[5];
+    }
+    auto& paths = skeleton.getPathConstraints();
+    for (const PathConstraintTimeline& t : path) {
+        if (!t.keys.valuesAt(time, v))
+            continue;
+        PathConstraint& k = paths[std::size_t(t.constraint)];
+        switch (t.property) {
+        case PathProperty::Position: k.position = v[0]; break;
+        case PathProperty::Spacing: k.spacing = v[0]; break;
+        case PathProperty::Mix: k.mixRotate = v[0], k.mixX = v[1], k.mixY = v[2]; break;
+        }
+    }
+}
+
+void Animation::applyDeform(Skeleton& skeleton, float time) const
+{
+    auto& slots = skeleton.getSlots();
+    for (const DeformTimeline& t : deform) {
+        Slot& slot = slots[std::size_t(t.slot)];
+        const Attachment* shown = slot.attachment;
+        if (!shown || (shown->type != AttachmentType::Mesh && shown->type != AttachmentType::Path))
+            continue;
+        // A linked mesh plays its parent's keys when it follows them.
+        if (static_cast<const VertexAttachment*>(shown)->timelineAttachment != t.attachment)
+            continue;
+        int key = keyAt(t.times, time);
+        if (key < 0)
+            continue;
+        std::size_t k = std::size_t(key);
+        const std::vector<float>& from = t.offsets[k];
+        slot.deform.resize(from.size());
+        if (k + 1 >= t.times.size()) {
+            std::copy(from.begin(), from.end(), slot.deform.begin());
+            continue;
+        }
+        const std::vector<float>& to = t.offsets[k + 1];
+        float f = evaluateCurve(t.curves[k], t.times[k], 0, t.times[k + 1], 1, time);
+        for (std::size_t i = 0; i < from.size(); ++i)
+            slot.deform[i] = from[i] + (to[i] - from[i]) * f;
     }
 }
 

@@ -74,14 +74,24 @@ private:
     bool regionProperty(std::string_view key, std::string_view value);
     bool finishRegion();
     void finishPage();
+    // The page just read: a size of 0 (or none) is a problem.
+    void checkPageSize()
+    {
+        if (_page && (_page->width == 0 || _page->height == 0))
+            problem(_pageLine, "page '" + _page->name + "' has size " + std::to_string(_page->width) + " x " +
+                                   std::to_string(_page->height));
+    }
 
     Atlas& _atlas;
     std::string _folder;
     std::string _error;
     int _line = 0;
+    void problem(int line, std::string what) { _atlas._problems.push_back({line, std::move(what)}); }
+
     AtlasPage* _page = nullptr;
     AtlasRegion* _region = nullptr;
     bool _originalSet = false;
+    int _pageLine = 0, _regionLine = 0;
 };
 
 bool AtlasParser::readInts(std::string_view key, std::string_view value, int* out, std::size_t count)
@@ -125,6 +135,9 @@ bool AtlasParser::regionProperty(std::string_view key, std::string_view value)
             r.degrees = ((v[0] % 360) + 360) % 360;
         else
             return fail("bad value in 'rotate'");
+        if (r.degrees != 0 && r.degrees != 90 && r.degrees != 180 && r.degrees != 270)
+            problem(_line, "region '" + r.name + "': rotate " + std::string(value) +
+                               " is neither a boolean nor 0, 90, 180 or 270");
     } else if (key == "xy") {
         if (!readInts(key, value, v, 2))
             return false;
@@ -188,6 +201,10 @@ bool AtlasParser::finishRegion()
     float onPageW = float(sideways ? r.height : r.width);
     float onPageH = float(sideways ? r.width : r.height);
     const AtlasPage& page = *r.page;
+    if (page.width > 0 && page.height > 0 &&
+        (r.x < 0 || r.y < 0 || float(r.x) + onPageW > float(page.width) || float(r.y) + onPageH > float(page.height)))
+        problem(_regionLine, "region '" + r.name + "' lies outside its page '" + page.name + "' (" +
+                                 std::to_string(page.width) + " x " + std::to_string(page.height) + ")");
     if (page.width > 0 && page.height > 0) {
         r.u = float(r.x) / float(page.width);
         r.v = float(r.y) / float(page.height);
@@ -223,6 +240,8 @@ bool AtlasParser::parse(const std::string& text)
             if (!finishRegion())
                 return false;
             if (pageExpected) {
+                checkPageSize();
+                _pageLine = _line;
                 auto page = std::make_unique<AtlasPage>();
                 page->name = std::string(line);
                 page->imagePath = _folder + page->name;
@@ -234,6 +253,7 @@ bool AtlasParser::parse(const std::string& text)
                 region->name = std::string(line);
                 region->page = _page;
                 _region = region.get();
+                _regionLine = _line;
                 _originalSet = false;
                 _atlas._regions.push_back(std::move(region));
             }
@@ -249,6 +269,7 @@ bool AtlasParser::parse(const std::string& text)
     }
     if (!finishRegion())
         return false;
+    checkPageSize();
     if (_atlas._pages.empty())
         return fail("no pages");
     return true;

@@ -49,6 +49,15 @@ public:
     // The first region of that exact name; null when absent.
     const AtlasRegion* findRegion(const std::string& regionName) const;
 
+    // What the atlas says that cannot be right but still loads: a page of
+    // size 0, a region outside its page, a rotate that is neither a boolean
+    // nor 0, 90, 180 or 270 (read as 0). Each with the line it is on.
+    struct Problem {
+        int line;
+        std::string what;
+    };
+    const std::vector<Problem>& getProblems() const { return _problems; }
+
 private:
     Atlas() = default;
     // Logs a failure and keeps it as lastError().
@@ -56,6 +65,7 @@ private:
     std::string _name;
     std::vector<std::unique_ptr<AtlasPage>> _pages;
     std::vector<std::unique_ptr<AtlasRegion>> _regions;
+    std::vector<Problem> _problems;
     friend class AtlasParser;
 };
 

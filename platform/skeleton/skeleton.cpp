@@ -26,34 +26,16 @@ void Bone::setToSetupPose()
 
 void Bone::updateWorldTransform()
 {
-    float rx = (rotation + shearX) * kDegToRad;
-    float cx = std::cos(rx), sx = std::sin(rx), cy, sy;
-    if (shearX == shearY) {
-        // The y axis is the x axis turned a quarter: no second sine and cosine.
-        cy = -sx;
-        sy = cx;
-    } else {
-        float ry = (rotation + 90 + shearY) * kDegToRad;
-        cy = std::cos(ry);
-        sy = std::sin(ry);
-    }
-    float la = cx * scaleX, lb = cy * scaleY;
-    float lc = sx * scaleX, ld = sy * scaleY;
+    updateWorldTransform(x, y, rotation, scaleX, scaleY, shearX, shearY);
+}
 
+void Bone::inheritedAxes(float& pa, float& pb, float& pc, float& pd) const
+{
     if (!parent) {
-        a = la;
-        b = lb;
-        c = lc;
-        d = ld;
-        worldX = x;
-        worldY = y;
+        pa = 1, pb = 0, pc = 0, pd = 1;
         return;
     }
-
-    float pa = parent->a, pb = parent->b, pc = parent->c, pd = parent->d;
-    worldX = pa * x + pb * y + parent->worldX;
-    worldY = pc * x + pd * y + parent->worldY;
-
+    pa = parent->a, pb = parent->b, pc = parent->c, pd = parent->d;
     switch (_data->transformMode) {
     case TransformMode::Normal:
         break;
@@ -79,10 +61,96 @@ void Bone::updateWorldTransform()
         break;
     }
     }
+}
+
+void Bone::updateWorldTransform(float lx, float ly, float lrotation, float lscaleX, float lscaleY, float lshearX,
+                                float lshearY)
+{
+    ax = lx, ay = ly, arotation = lrotation, ascaleX = lscaleX, ascaleY = lscaleY, ashearX = lshearX,
+    ashearY = lshearY;
+    appliedValid = true;
+
+    float rx = (lrotation + lshearX) * kDegToRad;
+    float cx = std::cos(rx), sx = std::sin(rx), cy, sy;
+    if (lshearX == lshearY) {
+        // The y axis is the x axis turned a quarter: no second sine and cosine.
+        cy = -sx;
+        sy = cx;
+    } else {
+        float ry = (lrotation + 90 + lshearY) * kDegToRad;
+        cy = std::cos(ry);
+        sy = std::sin(ry);
+    }
+    float la = cx * lscaleX, lb = cy * lscaleY;
+    float lc = sx * lscaleX, ld = sy * lscaleY;
+
+    if (!parent) {
+        a = la, b = lb, c = lc, d = ld;
+        worldX = lx;
+        worldY = ly;
+        return;
+    }
+    worldX = parent->a * lx + parent->b * ly + parent->worldX;
+    worldY = parent->c * lx + parent->d * ly + parent->worldY;
+    float pa, pb, pc, pd;
+    inheritedAxes(pa, pb, pc, pd);
     a = pa * la + pb * lc;
     b = pa * lb + pb * ld;
     c = pc * la + pd * lc;
     d = pc * lb + pd * ld;
+}
+
+void Bone::updateAppliedTransform()
+{
+    appliedValid = true;
+    float la = a, lb = b, lc = c, ld = d;
+    if (!parent) {
+        ax = worldX, ay = worldY;
+    } else {
+        // Position through the parent's full transform, axes through what the mode passes on.
+        float qa = parent->a, qb = parent->b, qc = parent->c, qd = parent->d;
+        float det = qa * qd - qb * qc;
+        float dx = worldX - parent->worldX, dy = worldY - parent->worldY;
+        ax = det != 0 ? (dx * qd - dy * qb) / det : 0;
+        ay = det != 0 ? (dy * qa - dx * qc) / det : 0;
+        float pa, pb, pc, pd;
+        inheritedAxes(pa, pb, pc, pd);
+        float pdet = pa * pd - pb * pc;
+        if (pdet != 0) {
+            float ia = pd / pdet, ib = -pb / pdet, ic = -pc / pdet, id = pa / pdet;
+            la = ia * a + ib * c;
+            lb = ia * b + ib * d;
+            lc = ic * a + id * c;
+            ld = ic * b + id * d;
+        }
+    }
+    ashearX = 0;
+    ascaleX = std::sqrt(la * la + lc * lc);
+    float det = la * ld - lb * lc;
+    if (ascaleX > 0.0001f) {
+        arotation = std::atan2(lc, la) * kRadToDeg;
+        ascaleY = std::sqrt(lb * lb + ld * ld);
+        float yAngle = std::atan2(ld, lb) * kRadToDeg;
+        if (det < 0) {
+            ascaleY = -ascaleY;
+            yAngle += 180;
+        }
+        ashearY = std::remainder(yAngle - arotation - 90, 360.0f);
+    } else {
+        ascaleX = 0;
+        ascaleY = std::sqrt(lb * lb + ld * ld);
+        ashearY = 0;
+        arotation = 90 - std::atan2(ld, lb) * kRadToDeg;
+    }
+}
+
+void Bone::rotateWorld(float degrees)
+{
+    float r = degrees * kDegToRad, cos = std::cos(r), sin = std::sin(r);
+    float na = cos * a - sin * c, nb = cos * b - sin * d;
+    float nc = sin * a + cos * c, nd = sin * b + cos * d;
+    a = na, b = nb, c = nc, d = nd;
+    appliedValid = false;
 }
 
 float Bone::getWorldRotationX() const
@@ -130,7 +198,147 @@ Skeleton::Skeleton(SkeletonData* data) : _data(data)
         _slots.emplace_back(sd, _bones[std::size_t(sd.bone)]);
     setDrawOrderToSetupPose();
     setSlotsToSetupPose();
+
+    for (const IkConstraintData& cd : data->ikConstraints) {
+        IkConstraint& k = _ik.emplace_back();
+        k.data = &cd;
+        for (int b : cd.bones)
+            k.bones.push_back(&_bones[std::size_t(b)]);
+        k.target = &_bones[std::size_t(cd.target)];
+        k.setToSetupPose();
+    }
+    for (const TransformConstraintData& cd : data->transformConstraints) {
+        TransformConstraint& k = _transform.emplace_back();
+        k.data = &cd;
+        for (int b : cd.bones)
+            k.bones.push_back(&_bones[std::size_t(b)]);
+        k.target = &_bones[std::size_t(cd.target)];
+        k.setToSetupPose();
+    }
+    for (const PathConstraintData& cd : data->pathConstraints) {
+        PathConstraint& k = _path.emplace_back();
+        k.data = &cd;
+        for (int b : cd.bones)
+            k.bones.push_back(&_bones[std::size_t(b)]);
+        k.target = &_slots[std::size_t(cd.target)];
+        k.setToSetupPose();
+    }
+    buildUpdateCache();
     updateWorldTransform();
+}
+
+void Skeleton::buildUpdateCache()
+{
+    // Constraints in the exporter's order; at equal order IK, then transform, then path.
+    struct Entry {
+        int order;
+        StepKind kind;
+        int index;
+    };
+    std::vector<Entry> constraints;
+    for (std::size_t i = 0; i < _ik.size(); ++i)
+        constraints.push_back({_ik[i].data->order, StepKind::Ik, int(i)});
+    for (std::size_t i = 0; i < _transform.size(); ++i)
+        constraints.push_back({_transform[i].data->order, StepKind::Transform, int(i)});
+    for (std::size_t i = 0; i < _path.size(); ++i)
+        constraints.push_back({_path[i].data->order, StepKind::Path, int(i)});
+    std::stable_sort(constraints.begin(), constraints.end(),
+                     [](const Entry& x, const Entry& y) { return x.order < y.order; });
+
+    const std::size_t n = _bones.size();
+    std::vector<char> sorted(n, 0);
+    std::vector<std::vector<int>> children(n);
+    for (std::size_t i = 0; i < n; ++i)
+        if (int p = _data->bones[i].parent; p >= 0)
+            children[std::size_t(p)].push_back(int(i));
+    auto indexOf = [this](const Bone* b) { return int(b - _bones.data()); };
+
+    _updateCache.clear();
+    // A bone is posed after its parent, once.
+    auto sortBone = [&](auto& self, int bone) -> void {
+        if (sorted[std::size_t(bone)])
+            return;
+        if (int p = _data->bones[std::size_t(bone)].parent; p >= 0)
+            self(self, p);
+        sorted[std::size_t(bone)] = 1;
+        _updateCache.push_back({StepKind::Bone, bone});
+    };
+    // The bones below one a constraint moved are posed again after it.
+    auto sortReset = [&](auto& self, int bone) -> void {
+        for (int child : children[std::size_t(bone)])
+            if (sorted[std::size_t(child)]) {
+                self(self, child);
+                sorted[std::size_t(child)] = 0;
+            }
+    };
+    auto sortBones = [&](const std::vector<Bone*>& bones) {
+        for (Bone* b : bones)
+            sortBone(sortBone, indexOf(b));
+    };
+    auto resetAndMark = [&](const std::vector<Bone*>& bones) {
+        for (Bone* b : bones)
+            sortReset(sortReset, indexOf(b));
+        for (Bone* b : bones)
+            sorted[std::size_t(indexOf(b))] = 1;
+    };
+
+    for (const Entry& e : constraints) {
+        switch (e.kind) {
+        case StepKind::Ik: {
+            IkConstraint& k = _ik[std::size_t(e.index)];
+            sortBone(sortBone, indexOf(k.target));
+            sortBone(sortBone, indexOf(k.bones.front()));
+            _updateCache.push_back({StepKind::Ik, e.index});
+            // The chain's first bone's children (the child of a two-bone chain
+            // among them) are posed by the solver or again after it.
+            sortReset(sortReset, indexOf(k.bones.front()));
+            sorted[std::size_t(indexOf(k.bones.back()))] = 1;
+            break;
+        }
+        case StepKind::Transform: {
+            TransformConstraint& k = _transform[std::size_t(e.index)];
+            sortBone(sortBone, indexOf(k.target));
+            if (k.data->local) {
+                for (Bone* b : k.bones)
+                    if (b->parent)
+                        sortBone(sortBone, indexOf(b->parent));
+            } else {
+                sortBones(k.bones);
+            }
+            _updateCache.push_back({StepKind::Transform, e.index});
+            resetAndMark(k.bones);
+            break;
+        }
+        case StepKind::Path: {
+            PathConstraint& k = _path[std::size_t(e.index)];
+            sortBone(sortBone, indexOf(&k.target->getBone()));
+            // Weighted path vertices follow their bones.
+            for (const auto& skin : _data->skins) {
+                const auto& perSlot = skin->attachments[std::size_t(k.target->getData().index)];
+                for (const auto& [name, attachment] : perSlot) {
+                    if (attachment->type != AttachmentType::Path)
+                        continue;
+                    const auto& path = static_cast<const PathAttachment&>(*attachment);
+                    if (!path.weighted)
+                        continue;
+                    for (std::size_t i = 0; i < path.vertices.size();) {
+                        int count = int(path.vertices[i++]);
+                        for (int j = 0; j < count; ++j, i += 4)
+                            sortBone(sortBone, int(path.vertices[i]));
+                    }
+                }
+            }
+            sortBones(k.bones);
+            _updateCache.push_back({StepKind::Path, e.index});
+            resetAndMark(k.bones);
+            break;
+        }
+        case StepKind::Bone:
+            break;
+        }
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        sortBone(sortBone, int(i));
 }
 
 Bone* Skeleton::findBone(const std::string& name)
@@ -155,6 +363,12 @@ void Skeleton::setBonesToSetupPose()
 {
     for (Bone& bone : _bones)
         bone.setToSetupPose();
+    for (IkConstraint& k : _ik)
+        k.setToSetupPose();
+    for (TransformConstraint& k : _transform)
+        k.setToSetupPose();
+    for (PathConstraint& k : _path)
+        k.setToSetupPose();
 }
 
 void Skeleton::setSlotsToSetupPose()
@@ -163,6 +377,7 @@ void Skeleton::setSlotsToSetupPose()
     for (Slot& slot : _slots) {
         slot.color = slot.getData().color;
         setSlotAttachment(slot, slot.getData().attachmentName);
+        slot.deform.clear();
     }
 }
 
@@ -175,9 +390,93 @@ void Skeleton::setDrawOrderToSetupPose()
 
 void Skeleton::updateWorldTransform()
 {
-    // Bones are stored parent first, so one pass is enough.
-    for (Bone& bone : _bones)
-        bone.updateWorldTransform();
+    if (_ik.empty() && _transform.empty() && _path.empty()) {
+        // No constraints: bones are stored parent first, so one pass is enough.
+        for (Bone& bone : _bones)
+            bone.updateWorldTransform();
+        return;
+    }
+    for (Bone& bone : _bones) {
+        bone.ax = bone.x, bone.ay = bone.y, bone.arotation = bone.rotation, bone.ascaleX = bone.scaleX,
+        bone.ascaleY = bone.scaleY, bone.ashearX = bone.shearX, bone.ashearY = bone.shearY;
+        bone.appliedValid = true;
+    }
+    for (const UpdateStep& step : _updateCache) {
+        switch (step.kind) {
+        case StepKind::Bone: {
+            Bone& b = _bones[std::size_t(step.index)];
+            b.updateWorldTransform(b.ax, b.ay, b.arotation, b.ascaleX, b.ascaleY, b.ashearX, b.ashearY);
+            break;
+        }
+        case StepKind::Ik: _ik[std::size_t(step.index)].apply(); break;
+        case StepKind::Transform: _transform[std::size_t(step.index)].apply(); break;
+        case StepKind::Path: _path[std::size_t(step.index)].apply(*this); break;
+        }
+    }
+}
+
+namespace {
+template <class List>
+auto* byName(List& list, const std::string& name)
+{
+    for (auto& k : list)
+        if (k.data->name == name)
+            return &k;
+    return static_cast<typename List::value_type*>(nullptr);
+}
+} // namespace
+
+IkConstraint* Skeleton::findIkConstraint(const std::string& name)
+{
+    return byName(_ik, name);
+}
+
+TransformConstraint* Skeleton::findTransformConstraint(const std::string& name)
+{
+    return byName(_transform, name);
+}
+
+PathConstraint* Skeleton::findPathConstraint(const std::string& name)
+{
+    return byName(_path, name);
+}
+
+void Skeleton::computeWorldVertices(const Slot& slot, const VertexAttachment& attachment,
+                                    std::vector<float>& out) const
+{
+    out.resize(std::size_t(attachment.vertexCount) * 2);
+    const std::vector<float>& v = attachment.vertices;
+    const std::vector<float>& deform = slot.deform;
+    const bool deformed = int(deform.size()) == attachment.deformLength();
+    if (!attachment.weighted) {
+        const Bone& bone = slot.getBone();
+        for (std::size_t i = 0; i < std::size_t(attachment.vertexCount) * 2; i += 2) {
+            float lx = v[i], ly = v[i + 1];
+            if (deformed)
+                lx += deform[i], ly += deform[i + 1];
+            Vec2 p = bone.localToWorld({lx, ly});
+            out[i] = p.x;
+            out[i + 1] = p.y;
+        }
+        return;
+    }
+    // The reader checked counts and bone indexes.
+    std::size_t k = 0, f = 0;
+    for (int i = 0; i < attachment.vertexCount; ++i) {
+        int n = int(v[k++]);
+        float wx = 0, wy = 0;
+        for (int j = 0; j < n; ++j, k += 4, f += 2) {
+            const Bone& b = _bones[std::size_t(v[k])];
+            float lx = v[k + 1], ly = v[k + 2];
+            if (deformed)
+                lx += deform[f], ly += deform[f + 1];
+            Vec2 p = b.localToWorld({lx, ly});
+            wx += p.x * v[k + 3];
+            wy += p.y * v[k + 3];
+        }
+        out[std::size_t(i) * 2] = wx;
+        out[std::size_t(i) * 2 + 1] = wy;
+    }
 }
 
 bool Skeleton::setSkin(const std::string& skinName)
@@ -214,8 +513,18 @@ const Attachment* Skeleton::getAttachment(int slotIndex, const std::string& atta
 
 void Skeleton::setSlotAttachment(Slot& slot, const std::string& attachmentName)
 {
+    const Attachment* next = getAttachment(slot.getData().index, attachmentName);
+    if (next != slot.attachment) {
+        auto timelineOf = [](const Attachment* a) -> const VertexAttachment* {
+            if (!a || (a->type != AttachmentType::Mesh && a->type != AttachmentType::Path))
+                return nullptr;
+            return static_cast<const VertexAttachment*>(a)->timelineAttachment;
+        };
+        if (!timelineOf(next) || timelineOf(next) != timelineOf(slot.attachment))
+            slot.deform.clear();
+    }
     slot.attachmentName = attachmentName;
-    slot.attachment = getAttachment(slot.getData().index, attachmentName);
+    slot.attachment = next;
 }
 
 bool Skeleton::setAttachment(const std::string& slotName, const std::string& attachmentName)
@@ -249,30 +558,7 @@ bool Skeleton::computeSlotGeometry(const Slot& slot, SlotGeometry& out) const
         out.triangleIndexCount = 6;
     } else if (attachment->type == AttachmentType::Mesh) {
         const auto& mesh = static_cast<const MeshAttachment&>(*attachment);
-        out.positions.resize(std::size_t(mesh.vertexCount) * 2);
-        const std::vector<float>& v = mesh.vertices;
-        if (!mesh.weighted) {
-            for (int i = 0; i < mesh.vertexCount; ++i) {
-                Vec2 p = bone.localToWorld({v[std::size_t(i) * 2], v[std::size_t(i) * 2 + 1]});
-                out.positions[std::size_t(i) * 2] = p.x;
-                out.positions[std::size_t(i) * 2 + 1] = p.y;
-            }
-        } else {
-            // The reader checked counts and bone indexes.
-            std::size_t k = 0;
-            for (int i = 0; i < mesh.vertexCount; ++i) {
-                int n = int(v[k++]);
-                float wx = 0, wy = 0;
-                for (int j = 0; j < n; ++j, k += 4) {
-                    const Bone& b = _bones[std::size_t(v[k])];
-                    Vec2 p = b.localToWorld({v[k + 1], v[k + 2]});
-                    wx += p.x * v[k + 3];
-                    wy += p.y * v[k + 3];
-                }
-                out.positions[std::size_t(i) * 2] = wx;
-                out.positions[std::size_t(i) * 2 + 1] = wy;
-            }
-        }
+        computeWorldVertices(slot, mesh, out.positions);
         out.uvs = mesh.uvs.data();
         out.triangles = mesh.triangles.data();
         out.triangleIndexCount = int(mesh.triangles.size());

@@ -25,6 +25,17 @@ public:
     void setToSetupPose();
     // Computes the world transform from the local values and the parent's world transform.
     void updateWorldTransform();
+    // The same from the given local values, which become the applied ones.
+    void updateWorldTransform(float x, float y, float rotation, float scaleX, float scaleY, float shearX,
+                              float shearY);
+    // Derives the applied values from the world transform, after a constraint
+    // changed the world transform directly.
+    void updateAppliedTransform();
+    // Turns the world axes by degrees counter-clockwise about the bone's origin.
+    void rotateWorld(float degrees);
+    // The parent's world axes as this bone's transform mode passes them on
+    // (identity for a root).
+    void inheritedAxes(float& pa, float& pb, float& pc, float& pd) const;
 
     float getWorldX() const { return worldX; }
     float getWorldY() const { return worldY; }
@@ -43,6 +54,11 @@ public:
     float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1, shearX = 0, shearY = 0;
     // World transform: x' = a lx + b ly + worldX, y' = c lx + d ly + worldY.
     float a = 1, b = 0, c = 0, d = 1, worldX = 0, worldY = 0;
+    // The local values the world transform stands for: the pose, or what a
+    // constraint made of it. Valid unless a constraint changed the world
+    // transform directly since.
+    float ax = 0, ay = 0, arotation = 0, ascaleX = 1, ascaleY = 1, ashearX = 0, ashearY = 0;
+    bool appliedValid = true;
 
 private:
     const BoneData* _data;
@@ -65,11 +81,53 @@ public:
     Color4F color;
     const Attachment* attachment = nullptr;
     std::string attachmentName;
+    // Offsets a deform key put on the attachment's vertices (empty: none).
+    std::vector<float> deform;
 
 private:
     const SlotData* _data;
     Bone* _bone;
 };
+
+class Skeleton;
+
+// Constraints in their current state: the setup values, or what keys made of them.
+struct IkConstraint {
+    const IkConstraintData* data = nullptr;
+    std::vector<Bone*> bones;
+    Bone* target = nullptr;
+    float mix = 1, softness = 0;
+    int bendDirection = 1;
+    bool compress = false, stretch = false;
+    void setToSetupPose();
+    void apply();
+};
+
+struct TransformConstraint {
+    const TransformConstraintData* data = nullptr;
+    std::vector<Bone*> bones;
+    Bone* target = nullptr;
+    float mixRotate = 1, mixX = 1, mixY = 1, mixScaleX = 1, mixScaleY = 1, mixShearY = 1;
+    void setToSetupPose();
+    void apply();
+};
+
+struct PathConstraint {
+    const PathConstraintData* data = nullptr;
+    std::vector<Bone*> bones;
+    Slot* target = nullptr;
+    float position = 0, spacing = 0, mixRotate = 1, mixX = 1, mixY = 1;
+    void setToSetupPose();
+    void apply(const Skeleton& skeleton);
+
+private:
+    std::vector<float> _world, _curveLengths, _segments, _spaces;
+};
+
+// Two-bone and one-bone inverse kinematics toward a point in skeleton space.
+void SolveIk(Bone& bone, float targetX, float targetY, bool compress, bool stretch, bool uniform, float alpha);
+void SolveIk(Bone& parent, Bone& child, float targetX, float targetY, int bendDirection, bool stretch, bool uniform,
+             float softness, float alpha);
 
 // One slot's drawable geometry in skeleton space.
 struct SlotGeometry {
@@ -105,11 +163,25 @@ public:
     int findSlotIndex(const std::string& name) const { return _data->findSlotIndex(name); }
 
     void setToSetupPose();
+    // Bones and constraints back to their setup values.
     void setBonesToSetupPose();
     // Attachments and colours back to the setup values.
     void setSlotsToSetupPose();
     void setDrawOrderToSetupPose();
+    // World transforms of every bone, with the constraints applied in the
+    // exporter's order: each constraint runs once the bones it reads are
+    // posed, and the bones below the ones it moved are posed after it.
     void updateWorldTransform();
+
+    std::vector<IkConstraint>& getIkConstraints() { return _ik; }
+    std::vector<TransformConstraint>& getTransformConstraints() { return _transform; }
+    std::vector<PathConstraint>& getPathConstraints() { return _path; }
+    IkConstraint* findIkConstraint(const std::string& name);
+    TransformConstraint* findTransformConstraint(const std::string& name);
+    PathConstraint* findPathConstraint(const std::string& name);
+    // Skeleton-space positions of a vertex attachment shown by the slot, with
+    // the slot's deform applied: 2 numbers a vertex into out.
+    void computeWorldVertices(const Slot& slot, const VertexAttachment& attachment, std::vector<float>& out) const;
 
     // Switches skin: every slot showing an attachment takes the new skin's
     // attachment of the same name (else the default skin's, else keeps its
@@ -139,6 +211,18 @@ private:
     std::vector<Slot> _slots;
     std::vector<Slot*> _drawOrder;
     const Skin* _skin = nullptr;
+    std::vector<IkConstraint> _ik;
+    std::vector<TransformConstraint> _transform;
+    std::vector<PathConstraint> _path;
+
+    // What updateWorldTransform runs, in order: a bone's pose or a constraint.
+    enum class StepKind : uint8_t { Bone, Ik, Transform, Path };
+    struct UpdateStep {
+        StepKind kind;
+        int index;
+    };
+    std::vector<UpdateStep> _updateCache;
+    void buildUpdateCache();
 };
 
 } // namespace lumen

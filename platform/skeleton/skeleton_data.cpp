@@ -69,6 +69,45 @@ int SkeletonData::findEventIndex(const std::string& eventName) const
     return -1;
 }
 
+namespace {
+template <class List>
+int indexByName(const List& list, const std::string& name)
+{
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].name == name)
+            return int(i);
+    return -1;
+}
+} // namespace
+
+int SkeletonData::findIkConstraintIndex(const std::string& constraintName) const
+{
+    return indexByName(ikConstraints, constraintName);
+}
+
+int SkeletonData::findTransformConstraintIndex(const std::string& constraintName) const
+{
+    return indexByName(transformConstraints, constraintName);
+}
+
+int SkeletonData::findPathConstraintIndex(const std::string& constraintName) const
+{
+    return indexByName(pathConstraints, constraintName);
+}
+
+int VertexAttachment::deformLength() const
+{
+    if (!weighted)
+        return vertexCount * 2;
+    int length = 0;
+    for (std::size_t k = 0; k < vertices.size();) {
+        int n = int(vertices[k]);
+        length += n * 2;
+        k += 1 + std::size_t(n) * 4;
+    }
+    return length;
+}
+
 const Attachment* Skin::getAttachment(int slotIndex, const std::string& attachmentName) const
 {
     if (slotIndex < 0 || std::size_t(slotIndex) >= attachments.size())
@@ -76,6 +115,26 @@ const Attachment* Skin::getAttachment(int slotIndex, const std::string& attachme
     const auto& map = attachments[std::size_t(slotIndex)];
     auto it = map.find(attachmentName);
     return it == map.end() ? nullptr : it->second.get();
+}
+
+void pageUV(const AtlasRegion* region, float ru, float rv, float& u, float& v)
+{
+    if (!region) {
+        u = ru, v = rv;
+        return;
+    }
+    // A region rotated by `degrees` was turned that far counter-clockwise
+    // onto the page: turned a quarter, the image's top-left corner lies at the
+    // page box's bottom-left and its top edge runs up the box's left side.
+    float pu = ru, pv = rv;
+    switch (region->degrees) {
+    case 90: pu = rv, pv = 1 - ru; break;
+    case 180: pu = 1 - ru, pv = 1 - rv; break;
+    case 270: pu = 1 - rv, pv = ru; break;
+    default: break;
+    }
+    u = region->u + pu * (region->u2 - region->u);
+    v = region->v + pv * (region->v2 - region->v);
 }
 
 void RegionAttachment::updateGeometry()
@@ -105,41 +164,17 @@ void RegionAttachment::updateGeometry()
         offsets[i + 1] = corners[i] * sn + corners[i + 1] * cs + y;
     }
 
-    float u = 0, v = 0, u2 = 1, v2 = 1;
-    bool sideways = false;
-    if (region) {
-        u = region->u, v = region->v, u2 = region->u2, v2 = region->v2;
-        sideways = region->degrees == 90 || region->degrees == 270;
-    }
-    if (sideways) {
-        // Stored turned a quarter clockwise: the image's top-left sits at the page box's top-right.
-        const float rotated[8] = {u, v, u, v2, u2, v2, u2, v};
-        std::copy(rotated, rotated + 8, uvs);
-    } else {
-        const float upright[8] = {u, v2, u2, v2, u2, v, u, v};
-        std::copy(upright, upright + 8, uvs);
-    }
+    // Image corners (u right, v down): bottom-left, bottom-right, top-right, top-left.
+    const float imageCorners[8] = {0, 1, 1, 1, 1, 0, 0, 0};
+    for (int i = 0; i < 8; i += 2)
+        pageUV(region, imageCorners[i], imageCorners[i + 1], uvs[i], uvs[i + 1]);
 }
 
 void MeshAttachment::updateUVs()
 {
-    float u = 0, v = 0, u2 = 1, v2 = 1;
-    bool sideways = false;
-    if (region) {
-        u = region->u, v = region->v, u2 = region->u2, v2 = region->v2;
-        sideways = region->degrees == 90 || region->degrees == 270;
-    }
     uvs.resize(regionUVs.size());
-    for (std::size_t i = 0; i + 1 < regionUVs.size(); i += 2) {
-        float ru = regionUVs[i], rv = regionUVs[i + 1];
-        if (sideways) {
-            uvs[i] = u + (1 - rv) * (u2 - u);
-            uvs[i + 1] = v + ru * (v2 - v);
-        } else {
-            uvs[i] = u + ru * (u2 - u);
-            uvs[i + 1] = v + rv * (v2 - v);
-        }
-    }
+    for (std::size_t i = 0; i + 1 < regionUVs.size(); i += 2)
+        pageUV(region, regionUVs[i], regionUVs[i + 1], uvs[i], uvs[i + 1]);
 }
 
 } // namespace lumen

@@ -15,6 +15,7 @@
 #include "platform/math.h"
 #include "platform/ref.h"
 #include "platform/skeleton/animation.h"
+#include "platform/skeleton/constraint_data.h"
 
 namespace lumen {
 
@@ -45,10 +46,11 @@ struct SlotData {
     BlendMode blendMode = BlendMode::Normal;
 };
 
-enum class AttachmentType { Region, Mesh, Other };
+enum class AttachmentType { Region, Mesh, Path, Other };
 
-// Something a slot can show. Region and mesh attachments draw; other kinds
-// (bounding boxes, points, paths, clipping) are kept by name only.
+// Something a slot can show. Region and mesh attachments draw; a path guides
+// path constraints; other kinds (bounding boxes, points, clipping) are kept by
+// name only.
 struct Attachment {
     AttachmentType type = AttachmentType::Other;
     std::string name;
@@ -58,6 +60,11 @@ struct Attachment {
     const AtlasRegion* region = nullptr; // null without an atlas
     virtual ~Attachment() = default;
 };
+
+// Page texture coordinates of the point (ru, rv) of a region's upright image
+// (0..1, v down from the top), the region's rotation on the page undone;
+// without a region, (ru, rv) itself.
+void pageUV(const AtlasRegion* region, float ru, float rv, float& u, float& v);
 
 struct RegionAttachment : Attachment {
     float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1, width = 0, height = 0;
@@ -69,18 +76,35 @@ struct RegionAttachment : Attachment {
     void updateGeometry();
 };
 
-struct MeshAttachment : Attachment {
+// Vertices bound to the slot's bone, or weighted over several bones.
+struct VertexAttachment : Attachment {
     int vertexCount = 0;
     // Unweighted: x, y per vertex in the slot bone's space. Weighted: per vertex
     // a bone count n, then n times (bone index, x, y, weight).
     std::vector<float> vertices;
     bool weighted = false;
+    // Deform keys name this attachment; a linked mesh that follows its
+    // parent's deform names the parent here. Itself otherwise.
+    const VertexAttachment* timelineAttachment = this;
+    // How many numbers a deform key holds: 2 per vertex, or 2 per (vertex, bone) weight.
+    int deformLength() const;
+};
+
+struct MeshAttachment : VertexAttachment {
     std::vector<float> regionUVs; // 0..1 within the region, as in the file
     std::vector<float> uvs;       // mapped onto the page
     std::vector<uint16_t> triangles;
     int hullLength = 0;
     float width = 0, height = 0;
     void updateUVs();
+};
+
+// A chain of cubic curves: vertices come in threes (control in, point,
+// control out); an open path starts at the first point and ends at the last.
+struct PathAttachment : VertexAttachment {
+    std::vector<float> lengths; // path length at the end of each curve
+    bool closed = false;
+    bool constantSpeed = true;  // positions by arc length, not by curve parameter
 };
 
 struct Skin {
@@ -122,6 +146,9 @@ public:
     // The first animation of that exact name.
     const Animation* findAnimation(const std::string& animationName) const;
     int findEventIndex(const std::string& eventName) const;
+    int findIkConstraintIndex(const std::string& constraintName) const;
+    int findTransformConstraintIndex(const std::string& constraintName) const;
+    int findPathConstraintIndex(const std::string& constraintName) const;
     const Skin* getDefaultSkin() const { return defaultSkin; }
     // The atlas the attachments were resolved against (may be null).
     Atlas* getAtlas() const { return atlas.get(); }
@@ -136,6 +163,11 @@ public:
     const Skin* defaultSkin = nullptr;
     std::vector<EventData> events;
     std::vector<std::unique_ptr<Animation>> animations;
+    std::vector<IkConstraintData> ikConstraints;
+    std::vector<TransformConstraintData> transformConstraints;
+    std::vector<PathConstraintData> pathConstraints;
+    // What the file uses that is read but not applied: kind -> count.
+    std::vector<std::pair<std::string, int>> ignoredFeatures;
     RefPtr<Atlas> atlas;
 
 private:

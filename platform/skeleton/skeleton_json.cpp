@@ -21,6 +21,7 @@ struct PendingLinkedMesh {
     std::string skin;   // empty: the default skin
     std::string parent; // attachment name in that skin
     int slot;
+    bool followsDeform = true; // plays the parent's deform keys
 };
 
 class Reader {
@@ -92,6 +93,17 @@ private:
     bool readSkeleton(const Json& root, SkeletonData& data);
     bool readBones(const Json& root, SkeletonData& data);
     bool readSlots(const Json& root, SkeletonData& data);
+    bool readConstraints(const Json& root, SkeletonData& data);
+    bool readConstraintBones(const Json& map, const SkeletonData& data, std::vector<int>& bones,
+                             const std::string& where);
+    bool readPath(const Json& map, PathAttachment& path, const std::string& where);
+    bool readVertices(const Json& map, int vertexCount, VertexAttachment& out, const std::string& where);
+    bool readConstraintTimelines(const Json& map, const SkeletonData& data, Animation& anim, const std::string& where,
+                                 float& duration);
+    bool readDeformTimelines(const Json& skins, bool nested, const SkeletonData& data, Animation& anim,
+                             const std::string& where, float& duration);
+    bool readDeformKeys(const Json& keys, const VertexAttachment& attachment, DeformTimeline& out,
+                        const std::string& where, float& duration);
     bool readSkins(const Json& root, SkeletonData& data);
     bool readSkin(const std::string& skinName, const Json& slotsMap, SkeletonData& data);
     bool readAttachment(const std::string& key, const Json& map, int slot, const std::string& skinName,
@@ -124,6 +136,7 @@ private:
     bool _wrapRotations = true;
     std::string _error;
     std::vector<PendingLinkedMesh> _linked;
+    std::vector<std::string> _ignored; // feature kinds, one entry per use
     std::size_t _boneCount = 0;
 };
 
@@ -204,8 +217,19 @@ bool Reader::read(const Json& root, SkeletonData& data)
 {
     if (!root.is_object())
         return fail("the file is not a JSON object");
-    return readSkeleton(root, data) && readBones(root, data) && readSlots(root, data) && readSkins(root, data) &&
-           resolveLinkedMeshes(data) && readEvents(root, data) && readAnimations(root, data);
+    if (!(readSkeleton(root, data) && readBones(root, data) && readSlots(root, data) &&
+          readConstraints(root, data) && readSkins(root, data) && resolveLinkedMeshes(data) &&
+          readEvents(root, data) && readAnimations(root, data)))
+        return false;
+    for (const std::string& kind : _ignored) {
+        auto it = std::find_if(data.ignoredFeatures.begin(), data.ignoredFeatures.end(),
+                               [&](const auto& entry) { return entry.first == kind; });
+        if (it == data.ignoredFeatures.end())
+            data.ignoredFeatures.emplace_back(kind, 1);
+        else
+            ++it->second;
+    }
+    return true;
 }
 
 bool Reader::readSkeleton(const Json& root, SkeletonData& data)
@@ -331,6 +355,8 @@ bool Reader::readSlots(const Json& root, SkeletonData& data)
             slot.blendMode = BlendMode::Screen;
         else
             return fail(where + ": unknown blend '" + blend + "'");
+        if (s.contains("dark"))
+            _ignored.emplace_back("dark slot colours");
         data.slots.push_back(std::move(slot));
     }
     return true;
@@ -406,6 +432,8 @@ bool Reader::readAttachment(const std::string& key, const Json& map, int slot, c
         !text(map, "type", "region", type, where))
         return false;
 
+    if (map.contains("sequence"))
+        _ignored.emplace_back("attachment sequences");
     if (type == "region") {
         auto region = std::make_unique<RegionAttachment>();
         region->type = AttachmentType::Region;
@@ -433,19 +461,33 @@ bool Reader::readAttachment(const std::string& key, const Json& map, int slot, c
                 return false;
             if (link.parent.empty())
                 return fail(where + ": linked mesh without a parent");
+            // "deform" in 3.x, "timelines" in 4.x.
+            for (const char* flag : {"deform", "timelines"}) {
+                auto it = map.find(flag);
+                if (it != map.end() && it->is_boolean())
+                    link.followsDeform = it->get<bool>();
+            }
             _linked.push_back(std::move(link));
         } else if (!readMesh(map, *mesh, where)) {
             return false;
         }
         out = std::move(mesh);
+    } else if (type == "path") {
+        auto path = std::make_unique<PathAttachment>();
+        path->type = AttachmentType::Path;
+        if (!readPath(map, *path, where))
+            return false;
+        out = std::move(path);
     } else {
         out = std::make_unique<Attachment>();
         out->type = AttachmentType::Other;
+        if (type == "clipping")
+            _ignored.emplace_back("clipping attachments");
     }
     out->name = name;
     out->path = path;
     out->kind = type;
-    if (out->type == AttachmentType::Other)
+    if (out->type == AttachmentType::Other || out->type == AttachmentType::Path)
         return true;
     if (_loader) {
         std::string error;
@@ -461,49 +503,16 @@ bool Reader::readAttachment(const std::string& key, const Json& map, int slot, c
 
 bool Reader::readMesh(const Json& map, MeshAttachment& mesh, const std::string& where)
 {
-    std::vector<float> vertices, triangles, hull;
-    if (!floatArray(map, "uvs", mesh.regionUVs, where) || !floatArray(map, "vertices", vertices, where) ||
-        !floatArray(map, "triangles", triangles, where))
+    std::vector<float> triangles;
+    if (!floatArray(map, "uvs", mesh.regionUVs, where) || !floatArray(map, "triangles", triangles, where))
         return false;
     if (mesh.regionUVs.size() % 2 != 0)
         return fail(where + ": odd number of uvs");
     std::size_t count = mesh.regionUVs.size() / 2;
     if (count > 65535)
         return fail(where + ": too many vertices");
-    mesh.vertexCount = int(count);
-    if (vertices.size() == mesh.regionUVs.size()) {
-        mesh.weighted = false;
-        for (float& v : vertices)
-            v *= _scale;
-        mesh.vertices = std::move(vertices);
-    } else {
-        // Weighted: per vertex a bone count, then (bone, x, y, weight) per bone.
-        mesh.weighted = true;
-        std::size_t k = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            if (k >= vertices.size())
-                return fail(where + ": weighted vertices end early");
-            float n = vertices[k];
-            if (!(n >= 0 && n <= 64) || n != std::floor(n))
-                return fail(where + ": bad bone count in weighted vertices");
-            std::size_t bones = std::size_t(n);
-            if (vertices.size() - k - 1 < bones * 4)
-                return fail(where + ": weighted vertices end early");
-            mesh.vertices.push_back(n);
-            ++k;
-            for (std::size_t j = 0; j < bones; ++j, k += 4) {
-                float b = vertices[k];
-                if (!(b >= 0 && b < float(_boneCount)) || b != std::floor(b))
-                    return fail(where + ": weighted vertex names bone " + std::to_string(b) + " that does not exist");
-                mesh.vertices.push_back(b);
-                mesh.vertices.push_back(vertices[k + 1] * _scale);
-                mesh.vertices.push_back(vertices[k + 2] * _scale);
-                mesh.vertices.push_back(vertices[k + 3]);
-            }
-        }
-        if (k != vertices.size())
-            return fail(where + ": vertices do not match the uvs");
-    }
+    if (!readVertices(map, int(count), mesh, where))
+        return false;
     if (triangles.size() % 3 != 0)
         return fail(where + ": triangle indexes are not a multiple of 3");
     mesh.triangles.reserve(triangles.size());
@@ -516,6 +525,238 @@ bool Reader::readMesh(const Json& map, MeshAttachment& mesh, const std::string& 
     if (!number(map, "hull", 0, hullLength, where))
         return false;
     mesh.hullLength = int(std::clamp(hullLength, 0.0f, float(count)));
+    return true;
+}
+
+bool Reader::readVertices(const Json& map, int vertexCount, VertexAttachment& out, const std::string& where)
+{
+    std::vector<float> vertices;
+    if (!floatArray(map, "vertices", vertices, where))
+        return false;
+    const std::size_t count = std::size_t(vertexCount);
+    out.vertexCount = vertexCount;
+    if (vertices.size() == count * 2) {
+        out.weighted = false;
+        for (float& v : vertices)
+            v *= _scale;
+        out.vertices = std::move(vertices);
+        return true;
+    }
+    // Weighted: per vertex a bone count, then (bone, x, y, weight) per bone.
+    out.weighted = true;
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (k >= vertices.size())
+            return fail(where + ": weighted vertices end early");
+        float n = vertices[k];
+        if (!(n >= 0 && n <= 64) || n != std::floor(n))
+            return fail(where + ": bad bone count in weighted vertices");
+        std::size_t bones = std::size_t(n);
+        if (vertices.size() - k - 1 < bones * 4)
+            return fail(where + ": weighted vertices end early");
+        out.vertices.push_back(n);
+        ++k;
+        for (std::size_t j = 0; j < bones; ++j, k += 4) {
+            float b = vertices[k];
+            if (!(b >= 0 && b < float(_boneCount)) || b != std::floor(b))
+                return fail(where + ": weighted vertex names bone " + std::to_string(b) + " that does not exist");
+            out.vertices.push_back(b);
+            out.vertices.push_back(vertices[k + 1] * _scale);
+            out.vertices.push_back(vertices[k + 2] * _scale);
+            out.vertices.push_back(vertices[k + 3]);
+        }
+    }
+    if (k != vertices.size())
+        return fail(where + ": vertices do not match the uvs");
+    return true;
+}
+
+bool Reader::readPath(const Json& map, PathAttachment& path, const std::string& where)
+{
+    float count = 0;
+    if (!number(map, "vertexCount", 0, count, where))
+        return false;
+    if (!(count >= 0 && count <= 65535) || count != std::floor(count))
+        return fail(where + ": bad vertex count");
+    if (!readVertices(map, int(count), path, where) || !floatArray(map, "lengths", path.lengths, where))
+        return false;
+    for (float& l : path.lengths)
+        l *= _scale;
+    for (const char* flag : {"closed", "constantSpeed"}) {
+        auto it = map.find(flag);
+        if (it == map.end() || it->is_null())
+            continue;
+        if (!it->is_boolean())
+            return fail(where + ": '" + flag + "' is not a boolean");
+        (std::string(flag) == "closed" ? path.closed : path.constantSpeed) = it->get<bool>();
+    }
+    return true;
+}
+
+bool Reader::readConstraintBones(const Json& map, const SkeletonData& data, std::vector<int>& bones,
+                                 const std::string& where)
+{
+    auto it = map.find("bones");
+    if (it == map.end() || !it->is_array() || it->empty())
+        return fail(where + ": no bones");
+    for (const Json& name : *it) {
+        if (!name.is_string())
+            return fail(where + ": a bone name is not a string");
+        int bone = data.findBoneIndex(name.get<std::string>());
+        if (bone < 0)
+            return fail(where + ": bone '" + name.get<std::string>() + "' not found");
+        bones.push_back(bone);
+    }
+    return true;
+}
+
+bool Reader::readConstraints(const Json& root, SkeletonData& data)
+{
+    bool ok;
+    auto flag = [&](const Json& map, const char* key, bool def, bool& out, const std::string& where) {
+        auto it = map.find(key);
+        if (it == map.end() || it->is_null()) {
+            out = def;
+            return true;
+        }
+        if (!it->is_boolean())
+            return fail(where + ": '" + key + "' is not a boolean");
+        out = it->get<bool>();
+        return true;
+    };
+    auto header = [&](const Json& map, const char* kind, std::size_t i, std::string& name, int& order,
+                      std::string& where) {
+        where = std::string(kind) + " constraint " + std::to_string(i);
+        if (!map.is_object())
+            return fail(where + " is not an object");
+        float o = float(i);
+        if (!text(map, "name", "", name, where) || !number(map, "order", float(i), o, where))
+            return false;
+        where = std::string(kind) + " constraint '" + name + "'";
+        order = int(std::clamp(o, -1e6f, 1e6f));
+        return true;
+    };
+    auto targetBone = [&](const Json& map, int& out, const std::string& where) {
+        std::string name;
+        if (!text(map, "target", "", name, where))
+            return false;
+        out = data.findBoneIndex(name);
+        return out >= 0 || fail(where + ": target bone '" + name + "' not found");
+    };
+
+    if (const Json* list = member(root, "ik", true, "ik", ok)) {
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const Json& map = (*list)[i];
+            IkConstraintData k;
+            std::string where;
+            bool bendPositive = true;
+            if (!header(map, "ik", i, k.name, k.order, where) || !readConstraintBones(map, data, k.bones, where) ||
+                !targetBone(map, k.target, where) || !number(map, "mix", 1, k.mix, where) ||
+                !number(map, "softness", 0, k.softness, where) || !flag(map, "bendPositive", true, bendPositive, where) ||
+                !flag(map, "compress", false, k.compress, where) || !flag(map, "stretch", false, k.stretch, where) ||
+                !flag(map, "uniform", false, k.uniform, where))
+                return false;
+            if (k.bones.size() > 2)
+                return fail(where + ": more than two bones");
+            if (k.bones.size() == 2 && data.bones[std::size_t(k.bones[1])].parent != k.bones[0])
+                return fail(where + ": the second bone is not the first one's child");
+            k.bendDirection = bendPositive ? 1 : -1;
+            k.softness *= _scale;
+            data.ikConstraints.push_back(std::move(k));
+        }
+    } else if (!ok) {
+        return false;
+    }
+
+    if (const Json* list = member(root, "transform", true, "transform", ok)) {
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const Json& map = (*list)[i];
+            TransformConstraintData k;
+            std::string where;
+            if (!header(map, "transform", i, k.name, k.order, where) ||
+                !readConstraintBones(map, data, k.bones, where) || !targetBone(map, k.target, where) ||
+                !flag(map, "local", false, k.local, where) || !flag(map, "relative", false, k.relative, where) ||
+                !number(map, "rotation", 0, k.offsetRotation, where) || !number(map, "x", 0, k.offsetX, where) ||
+                !number(map, "y", 0, k.offsetY, where) || !number(map, "scaleX", 0, k.offsetScaleX, where) ||
+                !number(map, "scaleY", 0, k.offsetScaleY, where) || !number(map, "shearY", 0, k.offsetShearY, where))
+                return false;
+            if (map.contains("rotateMix") || map.contains("translateMix") || map.contains("scaleMix") ||
+                map.contains("shearMix")) {
+                float translate = 1, scale = 1;
+                if (!number(map, "rotateMix", 1, k.mixRotate, where) || !number(map, "translateMix", 1, translate, where) ||
+                    !number(map, "scaleMix", 1, scale, where) || !number(map, "shearMix", 1, k.mixShearY, where))
+                    return false;
+                k.mixX = k.mixY = translate;
+                k.mixScaleX = k.mixScaleY = scale;
+            } else if (!number(map, "mixRotate", 1, k.mixRotate, where) || !number(map, "mixX", 1, k.mixX, where) ||
+                       !number(map, "mixY", k.mixX, k.mixY, where) || !number(map, "mixScaleX", 1, k.mixScaleX, where) ||
+                       !number(map, "mixScaleY", k.mixScaleX, k.mixScaleY, where) ||
+                       !number(map, "mixShearY", 1, k.mixShearY, where)) {
+                return false;
+            }
+            k.offsetX *= _scale;
+            k.offsetY *= _scale;
+            data.transformConstraints.push_back(std::move(k));
+        }
+    } else if (!ok) {
+        return false;
+    }
+
+    if (const Json* list = member(root, "path", true, "path", ok)) {
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const Json& map = (*list)[i];
+            PathConstraintData k;
+            std::string where, slotName, position, spacing, rotate;
+            if (!header(map, "path", i, k.name, k.order, where) || !readConstraintBones(map, data, k.bones, where) ||
+                !text(map, "target", "", slotName, where) || !text(map, "positionMode", "percent", position, where) ||
+                !text(map, "spacingMode", "length", spacing, where) ||
+                !text(map, "rotateMode", "tangent", rotate, where) ||
+                !number(map, "rotation", 0, k.offsetRotation, where) || !number(map, "position", 0, k.position, where) ||
+                !number(map, "spacing", 0, k.spacing, where))
+                return false;
+            k.target = data.findSlotIndex(slotName);
+            if (k.target < 0)
+                return fail(where + ": target slot '" + slotName + "' not found");
+            if (position == "fixed")
+                k.positionMode = PositionMode::Fixed;
+            else if (position != "percent")
+                return fail(where + ": unknown position mode '" + position + "'");
+            if (spacing == "fixed")
+                k.spacingMode = SpacingMode::Fixed;
+            else if (spacing == "percent")
+                k.spacingMode = SpacingMode::Percent;
+            else if (spacing == "proportional")
+                k.spacingMode = SpacingMode::Proportional;
+            else if (spacing != "length")
+                return fail(where + ": unknown spacing mode '" + spacing + "'");
+            if (rotate == "chain")
+                k.rotateMode = RotateMode::Chain;
+            else if (rotate == "chainScale")
+                k.rotateMode = RotateMode::ChainScale;
+            else if (rotate != "tangent")
+                return fail(where + ": unknown rotate mode '" + rotate + "'");
+            if (map.contains("rotateMix") || map.contains("translateMix")) {
+                float translate = 1;
+                if (!number(map, "rotateMix", 1, k.mixRotate, where) || !number(map, "translateMix", 1, translate, where))
+                    return false;
+                k.mixX = k.mixY = translate;
+            } else if (!number(map, "mixRotate", 1, k.mixRotate, where) || !number(map, "mixX", 1, k.mixX, where) ||
+                       !number(map, "mixY", k.mixX, k.mixY, where)) {
+                return false;
+            }
+            if (k.positionMode == PositionMode::Fixed)
+                k.position *= _scale;
+            if (k.spacingMode == SpacingMode::Length || k.spacingMode == SpacingMode::Fixed)
+                k.spacing *= _scale;
+            data.pathConstraints.push_back(std::move(k));
+        }
+    } else if (!ok) {
+        return false;
+    }
+
+    if (auto it = root.find("physics"); it != root.end() && it->is_array())
+        for (std::size_t i = 0; i < it->size(); ++i)
+            _ignored.emplace_back("physics constraints");
     return true;
 }
 
@@ -536,6 +777,8 @@ bool Reader::resolveLinkedMeshes(SkeletonData& data)
         m.regionUVs = p.regionUVs;
         m.triangles = p.triangles;
         m.hullLength = p.hullLength;
+        if (link.followsDeform)
+            m.timelineAttachment = &p;
         m.updateUVs();
     }
     _linked.clear();
@@ -629,6 +872,7 @@ bool Reader::readCurve(const Json& key, int channel, int channels, float t0, flo
     // Control times outside the segment would make time go backwards.
     out.cx1 = std::clamp(out.cx1, std::min(t0, t1), std::max(t0, t1));
     out.cx2 = std::clamp(out.cx2, std::min(t0, t1), std::max(t0, t1));
+    out.sample(t0, v0, t1, v1);
     return true;
 }
 
@@ -932,8 +1176,11 @@ bool Reader::readAnimation(const std::string& name, const Json& map, SkeletonDat
                         c = &candidate;
                 if (!c) {
                     maxTime(keys, duration, 0);
+                    _ignored.emplace_back("slot " + kind + " timelines");
                     continue;
                 }
+                if (c->fileChannels > 4)
+                    _ignored.emplace_back("dark colour timelines");
                 SlotColorTimeline t;
                 t.slot = slot;
                 t.mask = c->mask;
@@ -978,13 +1225,248 @@ bool Reader::readAnimation(const std::string& name, const Json& map, SkeletonDat
         return false;
     }
 
-    // Timelines this runtime does not play still count toward the duration.
-    for (const char* key : {"ik", "transform", "path", "paths", "deform", "attachments", "physics"}) {
+    if (!readConstraintTimelines(map, data, anim, where, duration))
+        return false;
+    for (const char* key : {"deform", "attachments"}) {
         auto it = map.find(key);
-        if (it != map.end())
-            maxTime(*it, duration, 0);
+        if (it != map.end() && !it->is_null())
+            if (!readDeformTimelines(*it, std::string(key) == "attachments", data, anim, where + " " + key, duration))
+                return false;
+    }
+    // Timelines this runtime does not play still count toward the duration.
+    if (auto it = map.find("physics"); it != map.end()) {
+        maxTime(*it, duration, 0);
+        _ignored.emplace_back("physics timelines");
     }
     anim.duration = duration;
+    return true;
+}
+
+bool Reader::readConstraintTimelines(const Json& map, const SkeletonData& data, Animation& anim,
+                                     const std::string& where, float& duration)
+{
+    bool ok;
+    if (const Json* ik = member(map, "ik", false, where, ok)) {
+        for (auto& [name, keys] : ik->items()) {
+            std::string w = where + ", ik '" + name + "'";
+            IkConstraintTimeline t;
+            t.constraint = data.findIkConstraintIndex(name);
+            if (t.constraint < 0)
+                return fail(w + " not found");
+            static const char* const kNames[] = {"mix", "softness"};
+            static const float kDefaults[] = {1, 0};
+            if (!readCurveKeys(keys, kNames, kDefaults, 2, 1, t.keys, w, duration))
+                return false;
+            for (std::size_t i = 0; i < keys.size(); ++i) {
+                bool bendPositive = true, compress = false, stretch = false;
+                for (auto [key, out] : {std::pair{"bendPositive", &bendPositive}, std::pair{"compress", &compress},
+                                        std::pair{"stretch", &stretch}}) {
+                    auto it = keys[i].find(key);
+                    if (it != keys[i].end() && it->is_boolean())
+                        *out = it->get<bool>();
+                }
+                t.bendDirections.push_back(bendPositive ? 1 : -1);
+                t.compress.push_back(compress);
+                t.stretch.push_back(stretch);
+            }
+            // Softness is a length: scale its values and its curves' values.
+            if (_scale != 1) {
+                for (std::size_t i = 0; i < t.keys.times.size(); ++i)
+                    t.keys.values[i * 2 + 1] *= _scale;
+                for (std::size_t i = 0; i + 1 < t.keys.times.size(); ++i) {
+                    Curve& c = t.keys.curves[i * 2 + 1];
+                    c.cy1 *= _scale;
+                    c.cy2 *= _scale;
+                    c.sample(t.keys.times[i], t.keys.values[i * 2 + 1], t.keys.times[i + 1], t.keys.values[i * 2 + 3]);
+                }
+            }
+            if (t.keys.keyCount() > 0)
+                anim.ik.push_back(std::move(t));
+        }
+    } else if (!ok) {
+        return false;
+    }
+
+    if (const Json* transforms = member(map, "transform", false, where, ok)) {
+        for (auto& [name, keys] : transforms->items()) {
+            std::string w = where + ", transform '" + name + "'";
+            TransformConstraintTimeline t;
+            t.constraint = data.findTransformConstraintIndex(name);
+            if (t.constraint < 0)
+                return fail(w + " not found");
+            if (!startKeys(keys, 6, t.keys, w))
+                return false;
+            for (std::size_t i = 0; i < keys.size(); ++i) {
+                if (!readKeyTime(keys, i, t.keys, w))
+                    return false;
+                const Json& key = keys[i];
+                float* v = &t.keys.values[i * 6];
+                if (key.contains("rotateMix") || key.contains("translateMix") || key.contains("scaleMix") ||
+                    key.contains("shearMix")) {
+                    if (!number(key, "rotateMix", 1, v[0], w) || !number(key, "translateMix", 1, v[1], w) ||
+                        !number(key, "scaleMix", 1, v[3], w) || !number(key, "shearMix", 1, v[5], w))
+                        return false;
+                    v[2] = v[1];
+                    v[4] = v[3];
+                } else if (!number(key, "mixRotate", 1, v[0], w) || !number(key, "mixX", 1, v[1], w) ||
+                           !number(key, "mixY", v[1], v[2], w) || !number(key, "mixScaleX", 1, v[3], w) ||
+                           !number(key, "mixScaleY", v[3], v[4], w) || !number(key, "mixShearY", 1, v[5], w)) {
+                    return false;
+                }
+                duration = std::max(duration, t.keys.times[i]);
+            }
+            if (!readSegmentCurves(keys, 6, 1, t.keys, w))
+                return false;
+            if (t.keys.keyCount() > 0)
+                anim.transform.push_back(std::move(t));
+        }
+    } else if (!ok) {
+        return false;
+    }
+
+    for (const char* pathKey : {"path", "paths"}) {
+        const Json* paths = member(map, pathKey, false, where, ok);
+        if (!ok)
+            return false;
+        if (!paths)
+            continue;
+        for (auto& [name, timelines] : paths->items()) {
+            std::string w = where + ", path '" + name + "'";
+            int constraint = data.findPathConstraintIndex(name);
+            if (constraint < 0)
+                return fail(w + " not found");
+            if (!timelines.is_object())
+                return fail(w + ": timelines are not an object");
+            const PathConstraintData& cd = data.pathConstraints[std::size_t(constraint)];
+            for (auto& [kind, keys] : timelines.items()) {
+                PathConstraintTimeline t;
+                t.constraint = constraint;
+                if (kind == "position" || kind == "spacing") {
+                    t.property = kind == "position" ? PathProperty::Position : PathProperty::Spacing;
+                    bool scaled = kind == "position" ? cd.positionMode == PositionMode::Fixed
+                                                     : (cd.spacingMode == SpacingMode::Length ||
+                                                        cd.spacingMode == SpacingMode::Fixed);
+                    // 3.x names the value after the timeline, 4.x "value".
+                    const char* const names[] = {keys.is_array() && !keys.empty() && keys[0].is_object() &&
+                                                         keys[0].contains(kind)
+                                                     ? kind.c_str()
+                                                     : "value"};
+                    static const float kZero[] = {0};
+                    if (!readCurveKeys(keys, names, kZero, 1, scaled ? _scale : 1, t.keys, w + " " + kind, duration))
+                        return false;
+                } else if (kind == "mix") {
+                    t.property = PathProperty::Mix;
+                    if (!startKeys(keys, 3, t.keys, w + " mix"))
+                        return false;
+                    for (std::size_t i = 0; i < keys.size(); ++i) {
+                        if (!readKeyTime(keys, i, t.keys, w))
+                            return false;
+                        const Json& key = keys[i];
+                        float* v = &t.keys.values[i * 3];
+                        if (key.contains("rotateMix") || key.contains("translateMix")) {
+                            if (!number(key, "rotateMix", 1, v[0], w) || !number(key, "translateMix", 1, v[1], w))
+                                return false;
+                            v[2] = v[1];
+                        } else if (!number(key, "mixRotate", 1, v[0], w) || !number(key, "mixX", 1, v[1], w) ||
+                                   !number(key, "mixY", v[1], v[2], w)) {
+                            return false;
+                        }
+                        duration = std::max(duration, t.keys.times[i]);
+                    }
+                    if (!readSegmentCurves(keys, 3, 1, t.keys, w))
+                        return false;
+                } else {
+                    maxTime(keys, duration, 0);
+                    continue;
+                }
+                if (t.keys.keyCount() > 0)
+                    anim.path.push_back(std::move(t));
+            }
+        }
+    }
+    return true;
+}
+
+bool Reader::readDeformKeys(const Json& keys, const VertexAttachment& attachment, DeformTimeline& out,
+                            const std::string& where, float& duration)
+{
+    if (!keys.is_array())
+        return fail(where + ": keys are not an array");
+    const std::size_t length = std::size_t(attachment.deformLength());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const Json& key = keys[i];
+        if (!key.is_object())
+            return fail(where + ": a key is not an object");
+        float time, offset;
+        std::vector<float> vertices;
+        if (!number(key, "time", 0, time, where) || !number(key, "offset", 0, offset, where) ||
+            !floatArray(key, "vertices", vertices, where))
+            return false;
+        if (!out.times.empty() && time < out.times.back())
+            return fail(where + ": key times go backwards");
+        if (!(offset >= 0) || offset != std::floor(offset) || std::size_t(offset) + vertices.size() > length)
+            return fail(where + ": vertex offsets do not fit the attachment");
+        std::vector<float> deltas(length, 0);
+        for (std::size_t j = 0; j < vertices.size(); ++j)
+            deltas[std::size_t(offset) + j] = vertices[j] * _scale;
+        out.times.push_back(time);
+        out.offsets.push_back(std::move(deltas));
+        duration = std::max(duration, time);
+    }
+    out.curves.assign(out.times.size(), Curve{});
+    for (std::size_t i = 0; i + 1 < out.times.size(); ++i)
+        if (!readCurve(keys[i], 0, 1, out.times[i], 0, out.times[i + 1], 1, 1, out.curves[i], where))
+            return false;
+    return true;
+}
+
+bool Reader::readDeformTimelines(const Json& skins, bool nested, const SkeletonData& data, Animation& anim,
+                                 const std::string& where, float& duration)
+{
+    // 3.x: skin -> slot -> attachment -> keys; 4.x: skin -> slot -> attachment -> {"deform": keys, ...}.
+    if (!skins.is_object())
+        return fail(where + " is not an object");
+    for (auto& [skinName, slots] : skins.items()) {
+        const Skin* skin = data.findSkin(skinName);
+        if (!skin)
+            return fail(where + ": skin '" + skinName + "' not found");
+        if (!slots.is_object())
+            return fail(where + ", skin '" + skinName + "' is not an object");
+        for (auto& [slotName, attachments] : slots.items()) {
+            int slot = data.findSlotIndex(slotName);
+            if (slot < 0)
+                return fail(where + ": slot '" + slotName + "' not found");
+            if (!attachments.is_object())
+                return fail(where + ", slot '" + slotName + "' is not an object");
+            for (auto& [attachmentName, entry] : attachments.items()) {
+                std::string w = where + ", " + slotName + "/" + attachmentName;
+                const Json* keys = &entry;
+                if (nested) {
+                    if (!entry.is_object())
+                        return fail(w + " is not an object");
+                    for (auto& [kind, value] : entry.items())
+                        if (kind != "deform") {
+                            maxTime(value, duration, 0);
+                            _ignored.emplace_back(kind + " timelines");
+                        }
+                    auto it = entry.find("deform");
+                    if (it == entry.end())
+                        continue;
+                    keys = &*it;
+                }
+                const Attachment* a = skin->getAttachment(slot, attachmentName);
+                if (!a || (a->type != AttachmentType::Mesh && a->type != AttachmentType::Path))
+                    return fail(w + ": no mesh or path attachment of that name");
+                DeformTimeline t;
+                t.slot = slot;
+                t.attachment = static_cast<const VertexAttachment*>(a);
+                if (!readDeformKeys(*keys, *t.attachment, t, w, duration))
+                    return false;
+                if (!t.times.empty())
+                    anim.deform.push_back(std::move(t));
+            }
+        }
+    }
     return true;
 }
 

@@ -50,6 +50,10 @@ TEST_F(SleepingTest, BuildsTheRoomForLevelFourWithTheStoredWindow)
     EXPECT_FLOAT_EQ(room->Img_Thought->getScale(), 0);
     EXPECT_FALSE(room->Prtcl_Sleeping->isActive());
     EXPECT_FALSE(room->Is_Asleep);
+
+    tapOn(room->Img_Window);
+    EXPECT_EQ(room->Img_Window->getTag(), 8) << "from the last view the first step goes back";
+    EXPECT_EQ(room->Img_Window->getOpacity(), 250);
 }
 
 TEST_F(SleepingTest, AStoredWindowOutsideOneToNineReadsAsOne)
@@ -429,6 +433,53 @@ TEST_F(SleepingTest, TheAlarmRingsInAnyStateAndWakesOnlyASleepingCat)
     EXPECT_FLOAT_EQ(room->Img_Alarm_Clock->getRotation(), 0);
     EXPECT_FALSE(bedCat->isVisible());
 }
+
+struct AwakeIdleCase {
+    uint32_t draw;  // the draw modulo 3
+    const char* animation;
+    const char* voice;  // null: none
+};
+
+class AwakeIdleTest : public SleepingTest, public ::testing::WithParamInterface<AwakeIdleCase> {
+protected:
+    // The smallest seed whose first draw r gives r % modulus == value.
+    static uint64_t seedFor(uint32_t modulus, uint32_t value)
+    {
+        for (uint64_t s = 1;; ++s) {
+            seedRandom(s);
+            if (randomU32() % modulus == value)
+                return s;
+        }
+    }
+};
+
+TEST_P(AwakeIdleTest, AwakeInBedTheCatPicksAnIdleAndBlinksTwice)
+{
+    const AwakeIdleCase& c = GetParam();
+    openRoom(20);
+    seed(seedFor(3, c.draw));  // the cat layer draws nothing for the mood "off"
+    putToBed();
+    EXPECT_EQ(animation(bedCat), c.animation);
+    std::vector<std::string> queued;
+    for (TrackEntry* entry = bedCat->getCurrent(1)->getNext(); entry; entry = entry->getNext())
+        queued.push_back(entry->getAnimation()->getName());
+    EXPECT_EQ(queued, (std::vector<std::string>{"Sleep_Time_Sad1_EB", "Sleep_Time_Sad1_EB"}));
+    EXPECT_EQ(played("Cat_Sleep_Time_Sad1.mp3") + played("Cat_Sleep_Time_Sad2.mp3"), c.voice ? 1 : 0);
+    if (c.voice) {
+        EXPECT_EQ(played(c.voice), 1);
+        EXPECT_EQ(room->Bed_Cat_Sound_Id, lastPlayed(c.voice));
+    }
+    float busy = duration(c.animation) + 2 * duration("Sleep_Time_Sad1_EB");
+    advanceSeconds(busy - 0.1);
+    EXPECT_GT(bedCat->getNumberOfRunningActions(), 0u);
+    advanceSeconds(0.1);
+    EXPECT_NE(animation(bedCat), "Sleep_Time_Sad1_EB") << "a new idle is picked once the wait ends";
+}
+
+INSTANTIATE_TEST_SUITE_P(Draws, AwakeIdleTest,
+                         ::testing::Values(AwakeIdleCase{0, "Sleep_Time_Sad1_Left", nullptr},
+                                           AwakeIdleCase{1, "Sleep_Time_Sad1", "Cat_Sleep_Time_Sad1.mp3"},
+                                           AwakeIdleCase{2, "Sleep_Time_Sad2", "Cat_Sleep_Time_Sad2.mp3"}));
 
 TEST_F(SleepingTest, AsleepTheBedCatPicksSleepingIdlesWithTheirVoices)
 {

@@ -154,8 +154,11 @@ INSTANTIATE_TEST_SUITE_P(Keys, CurveTable, ::testing::ValuesIn(kCurveCases),
 TEST(AnimationDuration, IsTheLargestKeyTimeOverAllTimelines)
 {
     auto data = readJson(R"({
-      "bones": [{"name": "root"}],
+      "bones": [{"name": "root"}, {"name": "t", "parent": "root"}],
       "slots": [{"name": "s", "bone": "root"}],
+      "ik": [{"name": "x", "bones": ["root"], "target": "t"}],
+      "skins": {"default": {"s": {"m": {"type": "mesh", "uvs": [0, 0, 1, 0, 1, 1], "vertices": [0, 0, 10, 0, 10, 10],
+                                        "triangles": [0, 1, 2]}}}},
       "events": {"step": {}},
       "animations": {
         "walk": {

@@ -84,4 +84,70 @@ TEST_F(SkeletonInfo, BadFileExitsNonZeroWithTheReadersError)
     std::remove(path.c_str());
 }
 
+std::string writeTemp(const std::string& name, const std::string& text)
+{
+    std::string path = ::testing::TempDir() + name;
+    std::ofstream(path) << text;
+    return path;
+}
+
+TEST_F(SkeletonInfo, WarnsOfFeaturesReadButNotAppliedAndStillExitsZero)
+{
+    std::string path = writeTemp("physics_skeleton.json", R"({"skeleton": {"spine": "4.2.1"},
+      "bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "root"}],
+      "skins": [{"name": "default", "attachments": {"s": {"clip": {"type": "clipping", "vertexCount": 0}}}}],
+      "physics": [{"name": "p1", "bone": "root"}, {"name": "p2", "bone": "root"}]})");
+    std::string out;
+    EXPECT_EQ(run("'" + path + "'", out), 0) << out;
+    EXPECT_NE(out.find("warning " + path + ": physics constraints read but not applied: 2"), std::string::npos) << out;
+    EXPECT_NE(out.find("clipping attachments read but not applied: 1"), std::string::npos) << out;
+    std::remove(path.c_str());
+}
+
+TEST_F(SkeletonInfo, PosePrintsEachBonesWorldTransformWithConstraintsApplied)
+{
+    std::string path = writeTemp("pose_skeleton.json", R"({"skeleton": {"spine": "4.1.23"},
+      "bones": [{"name": "root"}, {"name": "arm", "parent": "root", "length": 50},
+                {"name": "aim", "parent": "root", "x": 0, "y": 10}],
+      "ik": [{"name": "look", "bones": ["arm"], "target": "aim"}],
+      "animations": {"move": {"bones": {"aim": {"translate": [{"time": 0, "x": 0, "y": 0},
+                                                                {"time": 1, "x": 20, "y": 0}]}}}}})");
+    std::string out;
+    EXPECT_EQ(run("'" + path + "' --pose move 1", out), 0) << out;
+    EXPECT_EQ(countLines(out, "bone "), 3) << out;
+    // The aim bone at (20, 10); the arm turned 26.565 degrees toward it.
+    EXPECT_NE(out.find("bone aim 1.000000 0.000000 0.000000 1.000000 20.000000 10.000000"), std::string::npos) << out;
+    EXPECT_NE(out.find("bone arm 0.894427 -0.447214 0.447214 0.894427 0.000000 0.000000"), std::string::npos) << out;
+    EXPECT_EQ(run("'" + path + "' --pose nothing 1", out), 1);
+    std::remove(path.c_str());
+}
+
+TEST_F(SkeletonInfo, AtlasProblemsAreErrorsNamingFileAndLine)
+{
+    std::string skeleton = writeTemp("atlas_check.json", R"({"bones": [{"name": "root"}],
+      "slots": [{"name": "s", "bone": "root", "attachment": "a"}],
+      "skins": {"default": {"s": {"a": {"width": 10, "height": 10}}}}})");
+    struct Case {
+        const char* name;
+        const char* atlas;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"empty_page", "page.png\nsize: 0, 64\na\n  xy: 0, 0\n  size: 10, 10\n", ":1: page 'page.png' has size 0 x 64"},
+        {"outside", "page.png\nsize: 64, 64\na\n  xy: 60, 0\n  size: 10, 10\n", ":3: region 'a' lies outside"},
+        {"rotate", "page.png\nsize: 64, 64\na\n  rotate: 45\n  xy: 0, 0\n  size: 10, 10\n",
+         ":4: region 'a': rotate 45 is neither"},
+        {"missing", "page.png\nsize: 64, 64\nb\n  xy: 0, 0\n  size: 10, 10\n", "region 'a' not found in atlas"},
+    };
+    for (const Case& c : cases) {
+        std::string atlas = writeTemp(std::string(c.name) + ".atlas", c.atlas);
+        std::string out;
+        EXPECT_EQ(run("'" + skeleton + "' '" + atlas + "'", out), 1) << c.name << ": " << out;
+        EXPECT_NE(out.find("error "), std::string::npos) << c.name << ": " << out;
+        EXPECT_NE(out.find(c.expected), std::string::npos) << c.name << ": " << out;
+        std::remove(atlas.c_str());
+    }
+    std::remove(skeleton.c_str());
+}
+
 } // namespace
