@@ -15,8 +15,13 @@
 #include "rooms/SleepingView.h"
 
 #include "hospital/Hospital_MainView.h"
+#include "hospital/Hospital_TeethView.h"
 
+#include "minigames/CommonScreen.h"
+#include "minigames/MiniGame2.h"
+#include "minigames/MiniGame_StandIn.h"
 #include "minigames/MinigameLevel_Screen.h"
+#include "minigames/Minigame_HintView.h"
 
 #include "pet/UILayer.h"
 #include "platform/settings.h"
@@ -103,6 +108,34 @@ void openWardrobe(Scene* room)
 
 // ---- mini-games ---------------------------------------------------------
 
+// The menu is always opened from a room of the home; started by name it
+// returns to the bathroom.
+Scene* miniGameMenu()
+{
+    if (Which_Level < 1 || Which_Level > 4)
+        Which_Level = 1;
+    return MinigameLevel_Screen::createScene();
+}
+
+// The popup of game 2, opened the way an icon opens it.
+void openMiniGameHint(Scene* room)
+{
+    auto* menu = dynamic_cast<MinigameLevel_Screen*>(room->getTopLayer());
+    if (!menu)
+        return;
+    Which_Minigame_Selected = 2;
+    menu->Img_Bg->setTag(10);
+    if (Minigame_HintView* popup = Minigame_HintView::create(menu))
+        menu->addChild(popup, 1000, 222);
+}
+
+template <int Number, class Game>
+Scene* miniGame()
+{
+    Which_Minigame_Selected = Number;
+    return Game::createScene();
+}
+
 const NamedScene kNamedScenes[] = {
     // application shell
     {"MainScreen", [] { return MainScreen::createScene(); }, nullptr},
@@ -132,9 +165,15 @@ const NamedScene kNamedScenes[] = {
     // Opened on its own, the hall leads back to the bathroom, as after the first play.
     {"Hospital_MainView", [] { if (Which_Level == 0) Which_Level = 1; return Hospital_MainView::createScene(); },
      nullptr},
+    {"Hospital_TeethView", [] { if (Which_Level == 0) Which_Level = 1; return Hospital_TeethView::createScene(); },
+     nullptr},
 
     // mini-games
-    {"MinigameLevel_Screen", [] { return MinigameLevel_Screen::createScene(); }, nullptr},
+    {"MinigameLevel_Screen", miniGameMenu, nullptr},
+    {"MinigameLevel_Screen/Minigame_HintView", miniGameMenu, openMiniGameHint},
+    {"CommonScreen", miniGame<2, CommonScreen>, nullptr},
+    {"MiniGame_StandIn", miniGame<1, MiniGame_StandIn>, nullptr},
+    {"MiniGame2", miniGame<2, MiniGame2>, nullptr},
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "hospital/Hospital_MainView.h"
 
 #include "bridge/demoClass.h"
+#include "hospital/Hospital_TeethView.h"
 #include "pet/HUDLayer.h"
 #include "pet/HintAnimation.h"
 #include "pet/ParticleSetup.h"
@@ -75,8 +76,10 @@ const AilmentRow& ailmentRow(int ailment)
     return kTeethAilment;
 }
 
-// The treatments the panel items open, by item number; null where a room is not built.
-Scene* (*const kTreatments[Hospital_MainView::kPanelItems + 1])() = {nullptr, nullptr, nullptr, nullptr, nullptr};
+// The treatments the panel items open, by item number (1 teeth, 2 x-ray
+// machine, 3 tail, 4 fever); null where a room is not built.
+Scene* (*const kTreatments[Hospital_MainView::kPanelItems + 1])() = {nullptr, Hospital_TeethView::createScene, nullptr,
+                                                                     nullptr, nullptr};
 
 EventDispatcher* dispatcher()
 {

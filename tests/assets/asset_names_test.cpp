@@ -16,6 +16,7 @@
 #include "assets/asset_scan.h"
 #include "kitchen/FoodEffects.h"
 #include "kitchen/KitchenView.h"
+#include "minigames/MinigameLevel_Screen.h"
 #include "pet/UILayer.h"
 #include "rooms/DressupView.h"
 #include "rooms/SleepingView.h"
@@ -91,8 +92,16 @@ const std::map<std::string, std::vector<std::vector<std::string>>> kFormatValues
     {"Hospital_MV_Frame%d.png", {numbers(1, 3)}},
     {"Hospital_MV_Panel_Item%d.png", {numbers(1, 4)}},
     {"Hospital_MV_Char_Popup_Item%d.png", {numbers(1, 4)}},
+    {"TeethView_Tool1_Dirt%d.png", {numbers(1, 4)}},
+    {"TeethView_Tool2_Dirt%d.png", {numbers(1, 4)}},
+    {"TeethView_Tool3_Dirt%d.png", {numbers(1, 2)}},
+    {"TeethView_Tool5_Dirt%d.png", {numbers(1, 5)}},
+    {"TeethView_OpenMouth_Teeth%d.png", {numbers(1, 2)}},
 
     // mini-games
+    {"LevelScreen_Level%d.png", {numbers(1, MinigameLevel_Screen::kGames)}},
+    // The crossing bird flaps through frames 1..9.
+    {"Common_Bird_Anim%d.png", {numbers(1, 9)}},
 };
 
 std::vector<AssetName> literalNames() { return scanFolders(kSourceRoot, kGameFolders, kAssetExtensions); }

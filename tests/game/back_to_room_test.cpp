@@ -37,12 +37,16 @@ bool is(Node* top)
 // The hall takes input 1.1 s after it opens (a delay counted from its first frame).
 constexpr double kHallInputOff = 1.1 + plumtuft::test::kFrameTime;
 
+// The menu ignores taps for its first 2 s.
+constexpr double kMenuTapsWait = 2.05;
+
 const BackCase kCases[] = {
     {"hall_to_kitchen", Hospital_MainView::createScene, backOf<Hospital_MainView>, 2, is<KitchenView>, kHallInputOff},
     {"hall_to_bedroom", Hospital_MainView::createScene, backOf<Hospital_MainView>, 4, is<SleepingView>, kHallInputOff},
     {"menu_to_bathroom", MinigameLevel_Screen::createScene, backOf<MinigameLevel_Screen>, 1, is<Phase1_BathView>,
-     0},
-    {"menu_to_living_room", MinigameLevel_Screen::createScene, backOf<MinigameLevel_Screen>, 3, is<LivingRoom>, 0},
+     kMenuTapsWait},
+    {"menu_to_living_room", MinigameLevel_Screen::createScene, backOf<MinigameLevel_Screen>, 3, is<LivingRoom>,
+     kMenuTapsWait},
 };
 
 class BackToRoomTest : public ScreensTest, public ::testing::WithParamInterface<BackCase> {};

@@ -1,6 +1,7 @@
 // The hospital hall: arrival and return modes, the panel, the dust, the door,
 // the frames and the back button.
 #include "hospital/Hospital_MainView.h"
+#include "hospital/Hospital_TeethView.h"
 #include "hospital_test_support.h"
 #include "kitchen/KitchenView.h"
 #include "pet/HUDLayer.h"
@@ -177,8 +178,15 @@ TEST_F(HallTest, MatchingItemClearsTheFlagsAndOpensTheTreatment)
     EXPECT_FALSE(arrowShown());
     EXPECT_EQ(audioLog().effectsPlayed("Tap Button.mp3"), 1);
     EXPECT_TRUE(Is_Hospital_View_Done[3]);
-    advanceSeconds(0.2);
+    advanceSeconds(0.15);
+    EXPECT_TRUE(sceneIs<Hospital_MainView>());
+    advanceSeconds(0.05);
     EXPECT_FALSE(Is_Hospital_View_Done[3]);
+    advance();
+    EXPECT_TRUE(sceneIs<Hospital_TeethView>());
+    EXPECT_EQ(scenesOf<Hospital_TeethView>(), 1);
+    EXPECT_EQ(transitions(), 0);
+    EXPECT_TRUE(inputOn());  // the treatment takes touches at once
 }
 
 struct AilmentCase {

@@ -1,0 +1,364 @@
+// The pieces every mini-game shares: the frame (top bar, listeners, back key,
+// looping effects), the star row, the cat dressings, the dispatch and its
+// stand-in game.
+#include <map>
+#include <typeinfo>
+
+#include "common/SkeletonHelpers.h"
+#include "minigames/CatDressing.h"
+#include "minigames/MiniGameDispatch.h"
+#include "minigames/MiniGameFrame.h"
+#include "minigames/StarRow.h"
+#include "minigames_fixture.h"
+#include "pet/ExitPopUp.h"
+#include "pet/UILayer.h"
+
+namespace {
+
+using minigames_test::MiniGamesTest;
+using plumtuft::test::findByType;
+
+// A game on the frame that starts a looping effect, as the insect and
+// helicopter games do.
+class LoopingGame : public MiniGameFrame {
+public:
+    CREATE_FUNC(LoopingGame)
+    static Scene* createScene()
+    {
+        Scene* scene = Scene::create();
+        scene->addChild(LoopingGame::create());
+        return scene;
+    }
+    bool init() override
+    {
+        if (!Layer::init())
+            return false;
+        AddTopBar({44, 0.8f});
+        Loop = StartLoopingEffect("Helicopter.mp3");
+        MakeKeyListener(false);
+        MakeTouchListener();
+        SwitchInputOn();
+        return true;
+    }
+    unsigned Loop = 0;
+
+protected:
+    LoopingGame() = default;
+};
+
+class MiniGameFrameTest : public MiniGamesTest {
+protected:
+    bool playing(unsigned id) const
+    {
+        std::vector<unsigned> ids = const_cast<MiniGameFrameTest*>(this)->audioLog().playingEffects();
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    }
+    // Home, then yes on the exit popup over the game's top bar.
+    void leaveThroughTheExitPopup(UILayer* bar)
+    {
+        tap(centreOnScreen(bar->Btn_Home));
+        advanceSeconds(0.3);
+        ExitPopUp* exit = findByType<ExitPopUp>(bar);
+        ASSERT_NE(exit, nullptr);
+        tap(centreOnScreen(exit->Btn_Yes));
+        advanceSeconds(1.0);
+    }
+};
+
+struct GameCase {
+    const char* name;
+    UILayer* (*start)(MiniGameFrameTest& test);
+};
+
+class MiniGameFrameGameTest : public MiniGameFrameTest, public ::testing::WithParamInterface<GameCase> {
+public:
+    template <class Game>
+    static UILayer* start(MiniGameFrameTest& test, int number)
+    {
+        Which_Minigame_Selected = number;
+        test.show(Game::createScene());
+        Game* game = test.topLayer<Game>();
+        return game ? game->Ui_Layer : nullptr;
+    }
+};
+
+const GameCase kFramedGames[] = {
+    {"apple", [](MiniGameFrameTest& t) { return MiniGameFrameGameTest::start<MiniGame2>(t, 2); }},
+    {"stand_in", [](MiniGameFrameTest& t) { return MiniGameFrameGameTest::start<MiniGame_StandIn>(t, 7); }},
+};
+
+TEST_P(MiniGameFrameGameTest, OnlyTheHomeButtonOfTheTopBarShows)
+{
+    UILayer* bar = GetParam().start(*this);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->getLocalZOrder(), 1000);
+    EXPECT_TRUE(bar->Btn_Home->isVisible());
+    EXPECT_FALSE(bar->Btn_Mini->isVisible());
+    EXPECT_FALSE(bar->Btn_Hospital->isVisible());
+    EXPECT_FALSE(bar->Img_Progress_Bar->isVisible());
+    for (int i = 0; i < UILayer::kNeedButtons; ++i)
+        EXPECT_FALSE(bar->Btn_Need[i]->isVisible()) << i;
+    EXPECT_FLOAT_EQ(bar->getPositionX(), -44);
+    EXPECT_FLOAT_EQ(bar->getScaleX(), 0.8f);
+    EXPECT_TRUE(dispatcher()->isEnabled());
+}
+
+TEST_P(MiniGameFrameGameTest, TheBackKeyDoesNothingBeforeOrAfterItsListenerIsOn)
+{
+    GetParam().start(*this);
+    Node* game = runningScene()->getTopLayer();
+    back();
+    advanceSeconds(2.1);
+    back();
+    advanceSeconds(0.5);
+    EXPECT_EQ(runningScene()->getTopLayer(), game);
+    auto* frame = dynamic_cast<MiniGameFrame*>(game);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->Key_Listener->isEnabled());
+}
+
+TEST_P(MiniGameFrameGameTest, HomeAndYesLeaveForTheMenu)
+{
+    UILayer* bar = GetParam().start(*this);
+    ASSERT_NE(bar, nullptr);
+    Which_Level = 3;
+    leaveThroughTheExitPopup(bar);
+    EXPECT_TRUE(sceneIs<MinigameLevel_Screen>());
+    EXPECT_EQ(Which_Minigame_Selected, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frame, MiniGameFrameGameTest, ::testing::ValuesIn(kFramedGames),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(MiniGameFrameTest, ALoopStopsWhenTheGameIsLeftThroughTheExitPopup)
+{
+    Which_Minigame_Selected = 5;
+    run(LoopingGame::createScene());
+    auto* game = topLayer<LoopingGame>();
+    ASSERT_NE(game, nullptr);
+    unsigned loop = game->Loop;
+    EXPECT_TRUE(playing(loop));
+    leaveThroughTheExitPopup(game->Ui_Layer);
+    ASSERT_TRUE(sceneIs<MinigameLevel_Screen>());
+    EXPECT_FALSE(playing(loop)) << "the game's loop must not play on in the menu";
+}
+
+TEST_F(MiniGameFrameTest, ALoopTheGameStoppedItselfIsForgotten)
+{
+    Which_Minigame_Selected = 5;
+    run(LoopingGame::createScene());
+    auto* game = topLayer<LoopingGame>();
+    game->StopLoopingEffect(game->Loop);
+    EXPECT_FALSE(playing(game->Loop));
+    EXPECT_TRUE(game->loopingEffects().empty());
+}
+
+TEST_F(MiniGameFrameTest, ACancelledTouchEndsLikeATouchEnd)
+{
+    MiniGame2* game = startGame<MiniGame2>(2);
+    Vec2 bird = centreOnScreen(game->Img_Bird);
+    touchDown(bird);
+    touchMove(bird + Vec2(-100, 0));
+    EXPECT_FALSE(game->Ui_Layer->isVisible());
+    touchCancel(bird + Vec2(-100, 0));
+    EXPECT_TRUE(game->Ui_Layer->isVisible());
+    EXPECT_FALSE(game->Is_Dragging);
+}
+
+// ---- the star row ------------------------------------------------------------
+
+struct StarCase {
+    int size;
+    StarImages images;
+    StarEarn earn;
+};
+
+class MiniGameStarRowTest : public MiniGameFrameTest, public ::testing::WithParamInterface<StarCase> {};
+
+TEST_P(MiniGameStarRowTest, EarnsUpToTheLastSlotThenNothingAndClears)
+{
+    const StarCase& c = GetParam();
+    Scene* scene = Scene::create();
+    Layer* game = Layer::create();
+    scene->addChild(game);
+    run(scene);
+    std::vector<Sprite*> slots(c.size + 1, nullptr);  // one spare entry: nothing may write it
+    StarRow row{slots.data(), c.size, c.images};
+    std::vector<Vec2> places;
+    for (int i = 0; i < c.size; ++i)
+        places.push_back(Vec2(66 + 100.0f * i, 714));
+    BuildStarRow(game, row, places, 5, 1, 1);
+    int count = 0;
+    for (int i = 0; i < c.size; ++i) {
+        EXPECT_TRUE(EarnStar(game, row, count, c.earn));
+        EXPECT_EQ(count, i + 1);
+    }
+    advanceSeconds(c.earn.delay + 0.3);
+    for (int i = 0; i < c.size; ++i)
+        EXPECT_EQ(slots[i]->getFileName(), c.images.earned) << i;
+    EXPECT_EQ(audioLog().effectsPlayed("Star Collect.mp3"), c.size);
+
+    EXPECT_FALSE(EarnStar(game, row, count, c.earn)) << "a full row earns nothing";
+    EXPECT_EQ(count, c.size);
+    EXPECT_EQ(slots[c.size], nullptr);
+    advanceSeconds(c.earn.delay + 0.3);
+    EXPECT_EQ(audioLog().effectsPlayed("Star Collect.mp3"), c.size);
+
+    ClearStars(row, count, "Star Remove.mp3");
+    EXPECT_EQ(count, 0);
+    for (int i = 0; i < c.size; ++i)
+        EXPECT_EQ(slots[i]->getFileName(), c.images.empty) << i;
+    EXPECT_EQ(audioLog().effectsPlayed("Star Remove.mp3"), 1);
+}
+
+const StarCase kStarRows[] = {
+    {10, kBlankStars, {StarEarn::Show::ImageChangePulse, 0.4f, 1.49f}},
+    {5, kBlankStars, {StarEarn::Show::AtOnce, 0, 0}},
+    {3, kMiniGame15Stars, {StarEarn::Show::AtOnce, 0, 0}},
+    {5, kImgStars, {StarEarn::Show::ImageChangePulse, 0.2f, 0}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Frame, MiniGameStarRowTest, ::testing::ValuesIn(kStarRows),
+                         [](const auto& info) { return "row_" + std::to_string(info.index); });
+
+TEST_F(MiniGameFrameTest, ADelayedStarChangesOnlyAfterItsDelay)
+{
+    MiniGame2* game = startGame<MiniGame2>(2);
+    StarRow row{game->Img_Star, MiniGame2::kApples, kBlankStars};
+    int count = 0;
+    EarnStar(game, row, count, {StarEarn::Show::ImageChangePulse, 0.4f, 1.49f});
+    advanceSeconds(0.35);
+    EXPECT_EQ(game->Img_Star[0]->getFileName(), "Blankstar.png");
+    EXPECT_EQ(audioLog().effectsPlayed("Star Collect.mp3"), 0);
+    advanceSeconds(0.1);
+    EXPECT_EQ(game->Img_Star[0]->getFileName(), "Fullstar.png");
+    EXPECT_EQ(audioLog().effectsPlayed("Star Collect.mp3"), 1);
+    advanceSeconds(0.3);
+    EXPECT_FLOAT_EQ(game->Img_Star[0]->getScale(), 1.0f);
+}
+
+// ---- the cat dressings ------------------------------------------------------------
+
+class CatDressingTest : public MiniGameFrameTest {
+protected:
+    SkeletonAnimation* newCat()
+    {
+        Scene* scene = Scene::create();
+        run(scene);
+        return createSkeletonAnimation(scene, "Cat.json", "Cat.atlas", 0.3f, Vec2(500, 200), 1);
+    }
+    static std::map<std::string, float> alphas(SkeletonAnimation* cat)
+    {
+        std::map<std::string, float> shown;
+        for (const SlotData& data : cat->getSlotsData())
+            shown[data.name] = cat->findSlot(data.name)->getColor().a;
+        return shown;
+    }
+    static std::set<std::string> shownOf(SkeletonAnimation* cat)
+    {
+        std::set<std::string> shown;
+        for (const auto& [name, alpha] : alphas(cat))
+            if (alpha > 0)
+                shown.insert(name);
+        return shown;
+    }
+    void setOutfit(std::initializer_list<int> items)
+    {
+        int item = 1;
+        for (int value : items)
+            settings()->setIntegerForKey(getFormatedString("Character_Dressup_Item%d", item++), value);
+    }
+};
+
+TEST_F(CatDressingTest, ThePlainCatShowsOnlyItsBodyAndDefaultEyes)
+{
+    settings()->setBoolForKey("IsBath", true);
+    setOutfit({3, 2, 1, 4, 5});
+    SkeletonAnimation* cat = newCat();
+    ASSERT_NE(cat, nullptr);
+    DressPlainCat(cat);
+    std::set<std::string> shown = shownOf(cat);
+    EXPECT_TRUE(shown.count("Dressup/Eye/1") && shown.count("Dressup/Eye/1_2"));
+    EXPECT_TRUE(shown.count("Body"));
+    for (const std::string& name : shown) {
+        bool defaultEye = name == "Dressup/Eye/1" || name == "Dressup/Eye/1_2";
+        EXPECT_TRUE(defaultEye || name.find("Dressup") == std::string::npos) << name;
+        for (const char* hidden : {"apron", "Fever", "left-eye", "right-eye", "injury-of-character", "image 364", "Cap",
+                                   "Dirt", "Face_Injury", "T_Injury"})
+            EXPECT_EQ(name.find(hidden), std::string::npos) << name;
+    }
+}
+
+TEST_F(CatDressingTest, TheOutfitShowsTheChosenItemsAndNeverTheDirt)
+{
+    settings()->setBoolForKey("IsBath", true);
+    RunningLevel = 0;
+    setOutfit({3, 2, 1, 0, 4});
+    SkeletonAnimation* cat = newCat();
+    ASSERT_NE(cat, nullptr);
+    DressInOutfit(cat);
+    std::set<std::string> shown = shownOf(cat);
+    for (const char* slot : {"Dressup/Dress/3", "Dressup/Sleves/Left/3", "Dressup/Sleves/Right/3", "Dressup/Cap/2",
+                             "Dressup/Bow/1", "Dressup/Eye/4", "Dressup/Eye/4_2", "Dressup/Eye/1", "Dressup/Eye/1_2"})
+        EXPECT_TRUE(shown.count(slot)) << slot;
+    EXPECT_FALSE(shown.count("Dirt"));
+    EXPECT_FALSE(shown.count("image 364"));
+    EXPECT_FALSE(shown.count("apron"));
+}
+
+TEST_F(CatDressingTest, DamagedOutfitKeysShowNothingExtra)
+{
+    setOutfit({0, 0, 0, 0, 0});
+    SkeletonAnimation* bare = newCat();
+    DressInOutfit(bare);
+    std::map<std::string, float> expected = alphas(bare);
+
+    setOutfit({99, -3, 99, -3, 99});
+    SkeletonAnimation* cat = newCat();
+    ASSERT_NE(cat, nullptr);
+    DressInOutfit(cat);
+    EXPECT_EQ(alphas(cat), expected);
+}
+
+// ---- the dispatch and the stand-in -----------------------------------------------
+
+TEST_F(MiniGameFrameTest, TheDispatchStartsEachNumberWithoutATransition)
+{
+    run(Scene::create());
+    for (const MiniGameRow& row : MiniGameTable()) {
+        Which_Minigame_Selected = row.number;
+        StartMiniGame(row.number);
+        advance();
+        Node* top = runningScene()->getTopLayer();
+        ASSERT_NE(top, nullptr) << row.number;
+        EXPECT_EQ(dynamic_cast<MiniGame_StandIn*>(top) != nullptr, row.standsIn) << row.number;
+        EXPECT_NE(dynamic_cast<MiniGameFrame*>(top), nullptr) << row.number;
+        EXPECT_FALSE(inTransition());
+    }
+    EXPECT_EQ(int(MiniGameTable().size()), 20);
+    EXPECT_TRUE(sceneIs<MiniGame_StandIn>());
+}
+
+TEST_F(MiniGameFrameTest, TheDispatchDoesNothingForZeroAndTwentyOne)
+{
+    Scene* scene = run(Scene::create());
+    for (int number : {0, 21}) {
+        StartMiniGame(number);
+        advance();
+        EXPECT_EQ(runningScene(), scene) << number;
+    }
+}
+
+TEST_F(MiniGameFrameTest, TheStandInShowsItsNumberAndHasNothingToWin)
+{
+    MiniGame_StandIn* game = startGame<MiniGame_StandIn>(14);
+    ASSERT_NE(game, nullptr);
+    EXPECT_NE(game->Lbl_Number->getString().find("14"), std::string::npos);
+    EXPECT_NE(game->Lbl_Number->getString().find("Minigame_16DiggingForWorms"), std::string::npos);
+    tap(Vec2(512, 384));
+    advanceSeconds(30);
+    EXPECT_TRUE(sceneIs<MiniGame_StandIn>());
+    EXPECT_FALSE(IsMiniGamePlayed);
+}
+
+} // namespace
