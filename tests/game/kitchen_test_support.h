@@ -9,7 +9,9 @@
 #include "kitchen/FoodTableView.h"
 #include "kitchen/KitchenView.h"
 #include "kitchen/Kitchen_BurgurView.h"
+#include "pet/Common_DirtView.h"
 #include "pet/HUDLayer.h"
+#include "pet/HintAnimation.h"
 #include "pet/UILayer.h"
 #include "rooms/Phase1_BathView.h"
 #include "screens_fixture.h"
@@ -93,6 +95,53 @@ protected:
                 return false;
         }
         return true;
+    }
+
+    // A point of the kitchen layer's own space, on screen (the room is squeezed).
+    static Vec2 inRoom(KitchenView* room, const Vec2& p) { return room->convertToWorldSpace(p); }
+    // The centre of a node's box, for a node of the kitchen layer or any node below it.
+    static Vec2 onNode(Node* node) { return centreOnScreen(node); }
+
+    // The cat's animation on track 1, "" when none.
+    static std::string catAnimation(HUDLayer* hud)
+    {
+        TrackEntry* entry = hud->Cat_Skeleton->getCurrent(1);
+        return entry && entry->getAnimation() ? entry->getAnimation()->getName() : "";
+    }
+    static float slotAlpha(HUDLayer* hud, const std::string& slot)
+    {
+        Slot* found = hud->Cat_Skeleton->findSlot(slot);
+        return found ? found->getColor().a : -1;
+    }
+    int played(const std::string& effect) { return audioLog().effectsPlayed(effect); }
+
+    // Opens the cupboard and sets the four bowls on the cooking table; the
+    // dough popup opens 0.3 s after the fourth. Returns it once its lock is over.
+    Kitchen_BurgurView* setOutTheBowls(KitchenView* room)
+    {
+        tap(onNode(room->Img_CupBoard));
+        advanceSeconds(0.6);
+        for (int k = 0; k < KitchenView::kBowls; ++k) {
+            drag(onNode(room->Img_CupBoard_Item[k]), inRoom(room, Vec2(300 + 150 * k, 100)), 0.1);
+            advanceSeconds(0.3);
+        }
+        advanceSeconds(1.0);
+        return plumtuft::test::findByType<Kitchen_BurgurView>(room);
+    }
+
+    // Flour, then water, then the blender held over the bowl until the bar is full.
+    void makeDough(Kitchen_BurgurView* popup)
+    {
+        Vec2 bowl = popup->convertToWorldSpace(Vec2(535, 260));
+        drag(onNode(popup->Img_Tool[0]), bowl, 0.1);
+        advanceSeconds(2.7);
+        drag(onNode(popup->Img_Tool[1]), bowl, 0.1);
+        advanceSeconds(3.2);
+        Vec2 blade = popup->convertToWorldSpace(Vec2(535, 360));
+        touchDown(onNode(popup->Img_Tool[2]));
+        touchMove(blade);
+        advance(130);
+        touchUp(blade);
     }
 
     // The mouth of the cat on screen.
