@@ -16,6 +16,8 @@
 
 #include "hospital/Hospital_MainView.h"
 #include "hospital/Hospital_TeethView.h"
+#include "hospital/Hospital_XrayMachineView.h"
+#include "hospital/Hospital_XrayView.h"
 
 #include "minigames/CommonScreen.h"
 #include "minigames/MiniGame2.h"
@@ -88,7 +90,20 @@ void openBurgerPopup(Scene* room)
 
 // ---- bathroom -----------------------------------------------------------
 
+// The basin's touch: the hand wash over the bathroom.
+void OpenHandWashOverBathroom(Scene* room)
+{
+    if (auto* bathroom = dynamic_cast<Phase1_BathView*>(room->getTopLayer()))
+        bathroom->OpenHandWash();
+}
+
 // ---- living room --------------------------------------------------------
+
+void openTreeDecoration(lumen::Scene* room)
+{
+    if (auto* living = dynamic_cast<LivingRoom*>(room->getTopLayer()))
+        living->OpenTreeDecoration();
+}
 
 // ---- bedroom ------------------------------------------------------------
 
@@ -99,6 +114,15 @@ void openWardrobe(Scene* room)
 }
 
 // ---- hospital -----------------------------------------------------------
+
+// A treatment opened on its own leads back, through the hall, to the bathroom.
+template <class Room>
+Scene* treatment()
+{
+    if (Which_Level == 0)
+        Which_Level = 1;
+    return Room::createScene();
+}
 
 // ---- mini-games ---------------------------------------------------------
 
@@ -146,9 +170,12 @@ const NamedScene kNamedScenes[] = {
 
     // bathroom
     {"Phase1_BathView", [] { Which_Level = 1; return Phase1_BathView::createScene(); }, nullptr},
+    {"Phase1_BathView/BathView_HandWash", [] { Which_Level = 1; return Phase1_BathView::createScene(); },
+     OpenHandWashOverBathroom},
 
     // living room
     {"LivingRoom", [] { Which_Level = 3; return LivingRoom::createScene(); }, nullptr},
+    {"LivingRoom/Tree_DecorationView", [] { Which_Level = 3; return LivingRoom::createScene(); }, openTreeDecoration},
 
     // bedroom
     {"SleepingView", [] { Which_Level = 4; return SleepingView::createScene(); }, nullptr},
@@ -160,6 +187,8 @@ const NamedScene kNamedScenes[] = {
      nullptr},
     {"Hospital_TeethView", [] { if (Which_Level == 0) Which_Level = 1; return Hospital_TeethView::createScene(); },
      nullptr},
+    {"Hospital_XrayMachineView", treatment<Hospital_XrayMachineView>, nullptr},
+    {"Hospital_XrayView", treatment<Hospital_XrayView>, nullptr},
 
     // mini-games
     {"MinigameLevel_Screen", miniGameMenu, nullptr},
