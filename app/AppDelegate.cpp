@@ -2,6 +2,7 @@
 
 #include "app/LaunchSequence.h"
 #include "app/SplashScreen.h"
+#include "bridge/AndroidJNI.h"
 #include "common/GoogleAnalytics.h"
 #include "common/SceneScaleStep.h"
 #include "common/SkeletonCache.h"
@@ -28,6 +29,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     InstallSceneScaleStep();
     InstallSkeletonCache();
     GoogleAnalytics::setTrackerWithTrackingId("Plumtuft");
+    MarkFirstSceneStarting();
     Director::getInstance()->runWithScene(SplashScreen::createScene());
     return true;
 }

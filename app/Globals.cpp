@@ -1,4 +1,5 @@
 #include "app/Globals.h"
+#include "bridge/AndroidJNI.h"
 
 #include <algorithm>
 
@@ -56,6 +57,7 @@ float ScalePixels = 100.0f;
 
 void ResetGlobalsForTest()
 {
+    ResetFirstSceneMarkForTest();
     isIphone5 = false;
     I5_Width = 0;
     BtnScaleY = 1.0f;

@@ -98,6 +98,7 @@ bool LevelScreen::init()
     touchListener->onTouchBegan = CC_CALLBACK_2(LevelScreen::onTouchesBegan, this);
     touchListener->onTouchMoved = CC_CALLBACK_2(LevelScreen::onTouchesMoved, this);
     touchListener->onTouchEnded = CC_CALLBACK_2(LevelScreen::onTouchesEnded, this);
+    touchListener->onTouchCancelled = CC_CALLBACK_2(LevelScreen::onTouchesEnded, this);
     dispatcher->addEventListenerWithSceneGraphPriority(touchListener, this);
 
     MoreAppBTNCommon* moreApps = MoreAppBTNCommon::create();
@@ -140,11 +141,11 @@ bool LevelScreen::onTouchesBegan(Touch* touch, Event*)
     Touch_Pos = convertTouchToNodeSpace(touch);
     if (Img_Bg->getTag() == kBusyTag || Img_Bg->getNumberOfRunningActions() > 0)
         return true;
-    if (Btn_Play->getBoundingBox().containsPoint(Touch_Pos))
+    if (boxHoldsPoint(Btn_Play->getBoundingBox(), Touch_Pos))
         pressPlay();
-    else if (Btn_Home->getBoundingBox().containsPoint(Touch_Pos))
+    else if (boxHoldsPoint(Btn_Home->getBoundingBox(), Touch_Pos))
         pressHome();
-    else if (Btn_Language->getBoundingBox().containsPoint(Touch_Pos))
+    else if (boxHoldsPoint(Btn_Language->getBoundingBox(), Touch_Pos))
         pressLanguage();
     return true;
 }

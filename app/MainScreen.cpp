@@ -262,6 +262,7 @@ void MainScreen::listen()
     Touch_Listener->onTouchBegan = CC_CALLBACK_2(MainScreen::onTouchesBegan, this);
     Touch_Listener->onTouchMoved = CC_CALLBACK_2(MainScreen::onTouchesMoved, this);
     Touch_Listener->onTouchEnded = CC_CALLBACK_2(MainScreen::onTouchesEnded, this);
+    Touch_Listener->onTouchCancelled = CC_CALLBACK_2(MainScreen::onTouchesEnded, this);
     dispatcher->addEventListenerWithSceneGraphPriority(Touch_Listener, this);
     dispatcher->setEnabled(true);
 }
@@ -333,7 +334,7 @@ bool MainScreen::onTouchesBegan(Touch* touch, Event*)
     Touch_Pos = convertTouchToNodeSpace(touch);
     if (getChildByTag(kPopupTag))
         return false;
-    auto hits = [this](Node* node) { return node && node->getBoundingBox().containsPoint(Touch_Pos); };
+    auto hits = [this](Node* node) { return node && boxHoldsPoint(node->getBoundingBox(), Touch_Pos); };
     if (hits(Lbl_Privacy))
         openURL(kPrivacyPolicyUrl);
     else if (hits(Btn_Play))

@@ -144,6 +144,7 @@ void Tutorial::listen()
     Touch_Listener->onTouchBegan = CC_CALLBACK_2(Tutorial::onTouchesBegan, this);
     Touch_Listener->onTouchMoved = CC_CALLBACK_2(Tutorial::onTouchesMoved, this);
     Touch_Listener->onTouchEnded = CC_CALLBACK_2(Tutorial::onTouchesEnded, this);
+    Touch_Listener->onTouchCancelled = CC_CALLBACK_2(Tutorial::onTouchesEnded, this);
     dispatcher->addEventListenerWithSceneGraphPriority(Touch_Listener, this);
     dispatcher->setEnabled(true);
 }
@@ -197,7 +198,7 @@ bool Tutorial::onTouchesBegan(Touch* touch, Event*)
 {
     Touch_Pos = convertTouchToNodeSpace(touch);
     auto usable = [this](Sprite* button) {
-        return button->getBoundingBox().containsPoint(Touch_Pos) && button->getOpacity() == kUsable;
+        return boxHoldsPoint(button->getBoundingBox(), Touch_Pos) && button->getOpacity() == kUsable;
     };
     if (usable(Btn_Prev))
         turnBack();

@@ -1,5 +1,6 @@
 #include "bridge/AndroidJNI.h"
 
+#include <atomic>
 #include <cctype>
 #include <climits>
 #include <functional>
@@ -15,6 +16,9 @@
 using lumen::JniHelper;
 
 namespace {
+
+// Set by the launch handler before its runWithScene; read on the host's thread.
+std::atomic<bool> g_firstSceneStarting{false};
 
 void postToFrameLoop(std::function<void()> effect)
 {
@@ -163,14 +167,26 @@ JNIEXPORT void JNICALL Java_com_quillfen_lumen_jni_AndroidJNI_SignInSuccessfully
 JNIEXPORT void JNICALL Java_com_quillfen_lumen_jni_AndroidJNI_ScaleMyView(JNIEnv* env, jclass, jstring n)
 {
     int number = ParseLeadingInt(JniHelper::jstringToString(env, n));
-    postToFrameLoop([number] {
+    // Decided now: by the time the effect runs, the launch may have entered the splash.
+    const bool beforeFirstScene = !g_firstSceneStarting.load();
+    postToFrameLoop([number, beforeFirstScene] {
         IsScaleWithAnimation = true;
         ScalePixels = static_cast<float>(number) + 1.0f;
         // Before the first scene the host still shows its own task bar.
-        if (!lumen::Director::getInstance()->getRunningScene())
+        if (beforeFirstScene)
             JniHelper::callStaticVoidMethod("com/quillfen/lumen/jni/AndroidJNI", "taskbarRemoveCallback", "()V");
         lumen::log("%d View Scale", number);
     });
 }
 
 } // extern "C"
+
+void MarkFirstSceneStarting()
+{
+    g_firstSceneStarting = true;
+}
+
+void ResetFirstSceneMarkForTest()
+{
+    g_firstSceneStarting = false;
+}

@@ -29,6 +29,13 @@ JNIEXPORT void JNICALL Java_com_quillfen_lumen_jni_AndroidJNI_SignInSuccessfully
 JNIEXPORT void JNICALL Java_com_quillfen_lumen_jni_AndroidJNI_ScaleMyView(JNIEnv* env, jclass, jstring n);
 }
 
+// The launch handler calls it just before it runs the first scene. A
+// view-scale call (ScaleMyView) made before then, from any thread, counts as
+// "before the first scene" however late its effect reaches the frame loop.
+void MarkFirstSceneStarting();
+// Back to "no first scene yet" (tests that start a fresh process state).
+void ResetFirstSceneMarkForTest();
+
 // The decimal number at the start of the text as C's atoi reads it (leading
 // blanks, an optional sign, digits up to the first other character; 0 when
 // there are none), clamped to the int range instead of overflowing.

@@ -128,9 +128,14 @@ void SkeletonCache_ResetForLaunch()
 {
     UserDefault* settings = UserDefault::getInstance();
     // Entries from 1000 up to and including the stored bound, the bound read
-    // again after each; nothing is walked while the bound is below 1000.
+    // again after each; nothing is walked while the bound is below 1000. The
+    // cache writes its entries one after another, so the first missing one
+    // ends the list: a damaged bound (2147483647) must not walk two billion keys.
     for (int entry = kFirstListEntry; entry <= settings->getIntegerForKey("SpineResetData"); ++entry) {
-        settings->setBoolForKey(flagKey(settings->getStringForKey(std::to_string(entry))), false);
+        std::string key = std::to_string(entry);
+        if (!settings->hasKey(key))
+            break;
+        settings->setBoolForKey(flagKey(settings->getStringForKey(key)), false);
         settings->flush();
         if (entry == std::numeric_limits<int>::max())
             break;

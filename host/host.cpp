@@ -308,8 +308,15 @@ void Host::runFrames()
             pollWindowEvents();
         }
         _player->advance(_now);
-        if (_player->quitRequested())
+        if (_player->quitRequested()) {
+            // A late frame can reach a screenshot and the quit after it at once: the picture is still taken.
+            if (!_pendingScreenshots.empty())
+                drawCurrentScene();
+            for (const auto& file : _pendingScreenshots)
+                saveScreenshot(file);
+            _pendingScreenshots.clear();
             break;
+        }
         // Headless, a frame is drawn only when its pixels are wanted; the
         // game's logic runs the same either way.
         bool draw = !_options.headless || _options.drawEveryFrame || !_pendingScreenshots.empty();

@@ -94,6 +94,7 @@ bool Common_DirtView::init()
     touches->onTouchBegan = CC_CALLBACK_2(Common_DirtView::onTouchesBegan, this);
     touches->onTouchMoved = CC_CALLBACK_2(Common_DirtView::onTouchesMoved, this);
     touches->onTouchEnded = CC_CALLBACK_2(Common_DirtView::onTouchesEnded, this);
+    touches->onTouchCancelled = CC_CALLBACK_2(Common_DirtView::onTouchesEnded, this);
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
 
     scheduleOnce(schedule_selector(Common_DirtView::Entry_Sound), 1.0f);
@@ -103,12 +104,12 @@ bool Common_DirtView::init()
 bool Common_DirtView::CleanDirtAt(const Vec2& point)
 {
     for (int i = 0; i < kSmudges; ++i) {
-        if (Img_Dirt[i]->isVisible() && Img_Dirt[i]->getBoundingBox().containsPoint(point)) {
+        if (Img_Dirt[i]->isVisible() && boxHoldsPoint(Img_Dirt[i]->getBoundingBox(), point)) {
             clean(Img_Dirt[i], i + 1, point);
             return true;
         }
     }
-    if (Img_Dirt_Sheet->isVisible() && Img_Dirt_Sheet->getBoundingBox().containsPoint(point)) {
+    if (Img_Dirt_Sheet->isVisible() && boxHoldsPoint(Img_Dirt_Sheet->getBoundingBox(), point)) {
         clean(Img_Dirt_Sheet, kSheetSpot, point);
         return true;
     }

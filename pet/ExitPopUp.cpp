@@ -86,6 +86,7 @@ void ExitPopUp::registerListeners()
     Touch_Listener->onTouchBegan = CC_CALLBACK_2(ExitPopUp::onTouchesBegan, this);
     Touch_Listener->onTouchMoved = CC_CALLBACK_2(ExitPopUp::onTouchesMoved, this);
     Touch_Listener->onTouchEnded = CC_CALLBACK_2(ExitPopUp::onTouchesEnded, this);
+    Touch_Listener->onTouchCancelled = CC_CALLBACK_2(ExitPopUp::onTouchesEnded, this);
     dispatcher->addEventListenerWithSceneGraphPriority(Touch_Listener, this);
     // The popup must answer even when a room had locked input.
     dispatcher->setEnabled(true);
@@ -153,7 +154,7 @@ void ExitPopUp::update(float)
 bool ExitPopUp::hits(Sprite* button, const Vec2& point) const
 {
     Vec2 inPanel = button->getParent()->convertToNodeSpace(convertToWorldSpace(point));
-    return button->getBoundingBox().containsPoint(inPanel);
+    return boxHoldsPoint(button->getBoundingBox(), inPanel);
 }
 
 bool ExitPopUp::onTouchesBegan(Touch* touch, Event*)

@@ -105,6 +105,8 @@ bool HUDLayer::init()
     listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchesBegan(touch, event); };
     listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchesMoved(touch, event); };
     listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchesEnded(touch, event); };
+    // A touch the system takes away ends like a lifted finger, so nothing stays held.
+    listener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchesEnded(touch, event); };
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
     return true;
 }

@@ -172,7 +172,7 @@ bool HUDLayer::TapBubble(const Vec2& p)
     if (Cat_Skeleton->getScaleX() < 0)
         corner.x -= kBubbleHitBox.width;
     Rect box(corner.x, corner.y, kBubbleHitBox.width, kBubbleHitBox.height);
-    if (!box.containsPoint(p) || Img_Popup->getScale() <= 0.5f)
+    if (!boxHoldsPoint(box, p) || Img_Popup->getScale() <= 0.5f)
         return false;
     CancelPopup();
     HidePopup();

@@ -120,12 +120,15 @@ int drawFor(Draw draw)
 
 constexpr int kDanceCount = 13;
 constexpr float kCatScale = 0.4f;
+constexpr int kRefusingTag = 10; // the layer's tag while the cat refuses the sofa
 
 } // namespace
 
 void HUDLayer::PlayAnimation(float)
 {
-    if (Cat_Skeleton->hasQueued(1) || Cat_Skeleton->getOpacity() != 255 || IstreeViewOpened)
+    // A refusal of the sofa plays to its end, as the cat's other busy states do.
+    if (Cat_Skeleton->hasQueued(1) || Cat_Skeleton->getOpacity() != 255 || IstreeViewOpened ||
+        getTag() == kRefusingTag)
         return;
 
     if (const MoodTable* table = moodTable(CurrentState)) {

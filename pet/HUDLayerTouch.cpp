@@ -100,9 +100,9 @@ bool HUDLayer::TouchSofa(const Vec2& p, bool& claimed)
     log("lvl->Img_Sofa[1]");
     Sprite* sofa = room->Img_Sofa[0];
     claimed = true;
-    bool onPillow = room->Img_Sofa[1]->getBoundingBox().containsPoint(p) ||
-                    room->Img_Sofa[2]->getBoundingBox().containsPoint(p);
-    if (sofa->getBoundingBox().containsPoint(p) && Sofa_Jump_Count < 1 && !onPillow) {
+    bool onPillow = boxHoldsPoint(room->Img_Sofa[1]->getBoundingBox(), p) ||
+                    boxHoldsPoint(room->Img_Sofa[2]->getBoundingBox(), p);
+    if (boxHoldsPoint(sofa->getBoundingBox(), p) && Sofa_Jump_Count < 1 && !onPillow) {
         if (storedNeed() < 2) {
             if (getTag() != kRefusingTag) {
                 setTag(kRefusingTag);
@@ -145,7 +145,7 @@ bool HUDLayer::TouchCat(const Vec2& p)
 {
     Vec2 cat = Cat_Skeleton->getPosition();
     Rect box(cat.x - kCatBox.width / 2, cat.y, kCatBox.width, kCatBox.height);
-    if (!box.containsPoint(p) || Cat_Skeleton->getOpacity() != 255)
+    if (!boxHoldsPoint(box, p) || Cat_Skeleton->getOpacity() != 255)
         return false;
     // In the bathroom the right edge belongs to the room's tools.
     if ((Which_Level == 1 && p.x > 940) || Touch_State != 0)
@@ -225,7 +225,7 @@ bool HUDLayer::DropOnSofa()
 
 void HUDLayer::TapCat(const Vec2& p)
 {
-    if (!Cat_Skeleton->getBoundingBox().containsPoint(p) || !Cat_Skeleton->isVisible() ||
+    if (!boxHoldsPoint(Cat_Skeleton->getBoundingBox(), p) || !Cat_Skeleton->isVisible() ||
         Tap_Cooldown->getNumberOfRunningActions() > 0)
         return;
     Tap_Cooldown->runAction(DelayTime::create(kTapCooldownSeconds));

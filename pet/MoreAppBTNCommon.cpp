@@ -35,6 +35,7 @@ bool MoreAppBTNCommon::init()
     Touch_Listener->onTouchBegan = CC_CALLBACK_2(MoreAppBTNCommon::onTouchesBegan, this);
     Touch_Listener->onTouchMoved = CC_CALLBACK_2(MoreAppBTNCommon::onTouchesMoved, this);
     Touch_Listener->onTouchEnded = CC_CALLBACK_2(MoreAppBTNCommon::onTouchesEnded, this);
+    Touch_Listener->onTouchCancelled = CC_CALLBACK_2(MoreAppBTNCommon::onTouchesEnded, this);
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(Touch_Listener, this);
 
     log("More download c++ called");
@@ -63,7 +64,7 @@ Vec2 MoreAppBTNCommon::touchInLayer(Touch* touch) const
 bool MoreAppBTNCommon::onTouchesBegan(Touch* touch, Event*)
 {
     Touch_Pos = touchInLayer(touch);
-    if (Img_More_Btn->getBoundingBox().containsPoint(Touch_Pos)) {
+    if (boxHoldsPoint(Img_More_Btn->getBoundingBox(), Touch_Pos)) {
         log("imgMoreAppBTN Touch");
         demoClass::MoreAppBTNOnClickListener(true);
     }

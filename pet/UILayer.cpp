@@ -155,6 +155,7 @@ void UILayer::registerTouches()
     listener->onTouchBegan = CC_CALLBACK_2(UILayer::onTouchesBegan, this);
     listener->onTouchMoved = CC_CALLBACK_2(UILayer::onTouchesMoved, this);
     listener->onTouchEnded = CC_CALLBACK_2(UILayer::onTouchesEnded, this);
+    listener->onTouchCancelled = CC_CALLBACK_2(UILayer::onTouchesEnded, this);
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }
 

@@ -89,7 +89,7 @@ void UILayer::onTouchesEnded(Touch* touch, Event*)
 
 bool UILayer::tapHomeButton()
 {
-    if (!Btn_Home->getBoundingBox().containsPoint(Touch_Pos) || Btn_Home->getTag() == kBusyTag ||
+    if (!boxHoldsPoint(Btn_Home->getBoundingBox(), Touch_Pos) || Btn_Home->getTag() == kBusyTag ||
         isAnimating(Btn_Home))
         return false;
     TapSound();
@@ -99,7 +99,7 @@ bool UILayer::tapHomeButton()
 
 bool UILayer::tapHospitalButton()
 {
-    if (!Btn_Hospital->getBoundingBox().containsPoint(Touch_Pos) || isAnimating(Btn_Hospital) ||
+    if (!boxHoldsPoint(Btn_Hospital->getBoundingBox(), Touch_Pos) || isAnimating(Btn_Hospital) ||
         !Btn_Hospital->isVisible())
         return false;
     if (UserDefault::getInstance()->getIntegerForKey("PopupFlag") != 0)
@@ -116,7 +116,7 @@ bool UILayer::tapHospitalButton()
 
 bool UILayer::tapMiniGameButton()
 {
-    if (!Btn_Mini->getBoundingBox().containsPoint(Touch_Pos) || isAnimating(Btn_Mini) || !Btn_Mini->isVisible())
+    if (!boxHoldsPoint(Btn_Mini->getBoundingBox(), Touch_Pos) || isAnimating(Btn_Mini) || !Btn_Mini->isVisible())
         return false;
     freezeActivityForSceneChange();
     TapSound();
@@ -141,7 +141,7 @@ void UILayer::tapNeedButtons()
     for (int i = 0; i < kNeedButtons; ++i) {
         int number = i + 1;
         Sprite* button = Btn_Need[i];
-        if (!button->getBoundingBox().containsPoint(Touch_Pos) || !button->isVisible() || number == Which_Level)
+        if (!boxHoldsPoint(button->getBoundingBox(), Touch_Pos) || !button->isVisible() || number == Which_Level)
             continue;
         SimpleAudioEngine::getInstance()->playEffect("Tap Button.mp3", false, 1.0f, 0.0f, 1.0f);
         button->runAction(

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <limits>
 #include <cstdint>
 
 namespace lumen {
@@ -177,12 +178,17 @@ struct AffineTransform {
                 a * first.tx + c * first.ty + tx, b * first.tx + d * first.ty + ty};
     }
     float determinant() const { return a * d - b * c; }
-    // The inverse; a singular transform gives the zero transform (no assert).
+    // The inverse. A singular transform (a node scaled to 0) has none: every
+    // point then maps to the far corner (FLT_MAX, FLT_MAX), finite but where
+    // no box lies, so a tap converted into a collapsed node hits none of its
+    // children (no assert).
     AffineTransform inverse() const
     {
         float det = determinant();
-        if (det == 0 || !std::isfinite(det))
-            return {0, 0, 0, 0, 0, 0};
+        if (det == 0 || !std::isfinite(det)) {
+            const float nowhere = std::numeric_limits<float>::max();
+            return {0, 0, 0, 0, nowhere, nowhere};
+        }
         float inv = 1.0f / det;
         return {d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
     }

@@ -8,6 +8,7 @@ PACKAGES=(
   libbox2d-dev libsqlite3-dev sqlite3 nlohmann-json3-dev libplist-dev
   libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless
   zlib1g-dev libegl1 libegl-mesa0 libgl1-mesa-dri fonts-dejavu-core
+  xvfb libglx-mesa0
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

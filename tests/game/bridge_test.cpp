@@ -372,20 +372,26 @@ INSTANTIATE_TEST_SUITE_P(Texts, BridgeScaleTest,
                                            ScaleCase{nullptr, 1}, ScaleCase{"  -3px", -2}, ScaleCase{"+12 4", 13},
                                            ScaleCase{"0", 1}, ScaleCase{"99999999999", 2147483648.0f}));
 
+// The normal order on a device: the host's view-scale call, then the launch
+// (which enters the splash at once), then the first frame runs the call's effect.
 TEST_F(BridgeTest, ScaleMyViewBeforeTheFirstSceneCallsTheHostBack)
 {
     FakeString text{"7"};
     Java_com_quillfen_lumen_jni_AndroidJNI_ScaleMyView(env, nullptr, str(text));
+    ASSERT_TRUE(launch());
+    hostCalls.clear();
     std::size_t from = logLines.size();
     frame();
     EXPECT_EQ(hostCalls, (std::vector<std::string>{"com/quillfen/lumen/jni/AndroidJNI.taskbarRemoveCallback()V"}));
     EXPECT_EQ(logSince(from), (std::vector<std::string>{"7 View Scale"}));
+    EXPECT_FLOAT_EQ(ScalePixels, 8);
 }
 
-TEST_F(BridgeTest, ScaleMyViewWhileASceneRunsCallsNoHostMethod)
+TEST_F(BridgeTest, ScaleMyViewAfterTheLaunchCallsNoHostMethod)
 {
-    lumen::Director::getInstance()->runWithScene(lumen::Scene::create());
+    ASSERT_TRUE(launch());
     frame();
+    hostCalls.clear();
     FakeString text{"7"};
     Java_com_quillfen_lumen_jni_AndroidJNI_ScaleMyView(env, nullptr, str(text));
     frame();

@@ -146,7 +146,8 @@ TEST_F(SkeletonCacheTest, LaunchResetClearsListedFlagsAndStartsAgainAtSlotOne)
 
 // The launch reset as the settings store sees it: the list is walked from
 // key 1000 up to and including the stored bound (only when the bound is
-// above 999), then the counters are written in their fixed order.
+// above 999) and ends at the first key the store does not hold, then the
+// counters are written in their fixed order.
 struct ResetCase {
     const char* name;
     int bound;
@@ -184,8 +185,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ResetCase{"BoundBelowTheList", 999, {"Cat.atlas"}, {}},
                       ResetCase{"NegativeBound", -4, {"Cat.atlas"}, {}},
                       ResetCase{"NothingCachedLastRunStillReadsKey1000", 1000, {"Old.atlas"}, {"Old.atlas"}},
-                      ResetCase{"TwoCachedAndTheEmptyNextEntry", 1002, {"Cat.atlas", "Dog.atlas"},
-                                {"Cat.atlas", "Dog.atlas", ""}},
+                      ResetCase{"TwoCachedAndTheMissingNextEntryEndsTheList", 1002, {"Cat.atlas", "Dog.atlas"},
+                                {"Cat.atlas", "Dog.atlas"}},
+                      // A damaged bound once made the launch write and flush two billion keys.
+                      ResetCase{"DamagedBoundStopsAtTheFirstMissingEntry", 2147483647, {"Cat.atlas", "Dog.atlas"},
+                                {"Cat.atlas", "Dog.atlas"}},
+                      ResetCase{"DamagedBoundWithNoList", 2147483647, {}, {}},
                       ResetCase{"LeftoverEntryAtTheBound", 1002, {"Cat.atlas", "Dog.atlas", "Bird.atlas"},
                                 {"Cat.atlas", "Dog.atlas", "Bird.atlas"}}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -475,15 +475,20 @@ TEST_F(HudSofa, BeforeTheRoomIsBuiltTheCatIsPettedAsAnywhere)
     EXPECT_EQ(hud->Touch_State, 1);
 }
 
-// The refusal leaves the cat free with nothing queued, so the picker gives it its mood's bundle on
-// the very frame of the tap; only a cat that is busy anyway shows it.
-TEST_F(HudSofa, FreeCatsSofaRefusalGivesWayToItsMoodOnTheSameFrame)
+// The refusal leaves the cat free with nothing queued; the picker waits for the refusal's length
+// (2.2 s) instead of giving the cat its mood's bundle on the frame of the tap.
+TEST_F(HudSofa, FreeCatsSofaRefusalPlaysToItsEnd)
 {
     openLivingRoom(0);
     ASSERT_EQ(CurrentState, "fever");
     tap(kOnSofa);
     EXPECT_EQ(hud->getTag(), 10);
-    EXPECT_NE(current(), "Fever_Sad_NO");
+    EXPECT_EQ(current(), "Fever_Sad_NO");
+    advanceSeconds(2.1);
+    EXPECT_EQ(current(), "Fever_Sad_NO");
+    EXPECT_TRUE(queued().empty());
+    advanceSeconds(0.15);
+    EXPECT_EQ(hud->getTag(), 1);
     EXPECT_EQ(queued(), (std::vector<std::string>{"Fever_Sad_Idle_EB", "Fever_Sad_Idle"}));
 }
 

@@ -242,11 +242,10 @@ TEST_F(LaunchTest, ClearsThePreviousRunsSkeletonFlagsAndResetsTheCounters)
     for (const auto& w : writes)
         if (w.key.rfind("Spine", 0) == 0 || w.key == "IsAppOpenFirsTime_Spine")
             cacheWrites.push_back(w);
-    // The walk runs up to and including the bound, so the empty next entry
-    // (key 1002) is read too; then the counters, in their fixed order.
+    // The walk ends at the first entry the store does not hold (key 1002);
+    // then the counters, in their fixed order.
     EXPECT_EQ(cacheWrites, concat({{{"bool", "SpineDataFlag_Cat.atlas", "false"},
-                                    {"bool", "SpineDataFlag_Bird.atlas", "false"},
-                                    {"bool", "SpineDataFlag_", "false"}},
+                                    {"bool", "SpineDataFlag_Bird.atlas", "false"}},
                                    kSkeletonResetTail}));
     EXPECT_FALSE(store()->getBoolForKey("SpineDataFlag_Cat.atlas"));
     EXPECT_FALSE(store()->getBoolForKey("SpineDataFlag_Bird.atlas"));

@@ -136,6 +136,15 @@ TEST_F(HostRun, SecondsBoundAHeadlessRunInGameTime)
     EXPECT_EQ(trace.back(), "0.467\tinput\toff"); // the first tap happened, the second never came
 }
 
+TEST_F(HostRun, AScreenshotAskedForInTheFrameThatQuitsIsStillTaken)
+{
+    // One frame reaches the screenshot and the quit (a slow frame in a window does the same).
+    ASSERT_EQ(runDemo({"--headless", "--data-dir", path("data"), "--script",
+                       write("s.txt", "wait 0.1\nscreenshot " + path("last.png") + "\nquit\n")}),
+              0);
+    EXPECT_EQ(lumen::loadImage(path("last.png")).width, 1024);
+}
+
 TEST_F(HostRun, QuitEndsTheRunAtOnce)
 {
     ASSERT_EQ(runDemo({"--headless", "--data-dir", path("data"), "--trace", path("t.tsv"), "--script",

@@ -77,11 +77,18 @@ TEST(AffineTransformTest, ComposesFirstThenSecondAndInvertsBack)
     EXPECT_EQ(both.inverse().apply(both.apply({3, -4})), Vec2(3, -4));
 }
 
-TEST(AffineTransformTest, SingularInverseIsZeroNotACrash)
+TEST(AffineTransformTest, SingularInverseSendsEveryPointWhereNoBoxLies)
 {
     const AffineTransform squashed{0, 0, 0, 0, 7, 8};
-    AffineTransform inverse = squashed.inverse();
-    EXPECT_EQ(inverse.apply({5, 5}), Vec2(0, 0));
+    const AffineTransform flattened{1, 0, 0, 0, 7, 8}; // scaled to 0 in y only
+    for (const AffineTransform& t : {squashed, flattened}) {
+        for (Vec2 p : {Vec2(5, 5), Vec2(0, 0), Vec2(7, 8)}) {
+            Vec2 q = t.inverse().apply(p);
+            EXPECT_FALSE(Rect(-1e30f, -1e30f, 2e30f, 2e30f).containsPoint(q)) << q.x << ", " << q.y;
+            EXPECT_FALSE(Rect(0, 0, 0, 0).containsPoint(q));
+            EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y));
+        }
+    }
 }
 
 TEST(AffineTransformTest, BoxOfARectIsTheAxisAlignedBoxOfItsCorners)

@@ -22,8 +22,7 @@ public final class BridgeTest {
         System.load(args[0]);
         System.load(args[1]);
 
-        scaleBeforeFirstSceneCallsHostBack();
-        launchRunsSplashThenTitle();
+        scaleBeforeTheLaunchThenTheLaunchRunsSplashThenTitle();
         nativesTakeEffectOnNextFrame();
         morePathAndFlags();
         stringArraysWithNulls();
@@ -40,25 +39,21 @@ public final class BridgeTest {
 
     // ---- the tests --------------------------------------------------------
 
-    static void scaleBeforeFirstSceneCallsHostBack() {
-        CallLog.clear();
-        AndroidJNI.ScaleMyView("7");
-        GameProbe.frame(1 / 60f);
-        check(globals().get("ScalePixels").equals("8"), "ScaleMyView 7 stores 8: " + globals().get("ScalePixels"));
-        check(globals().get("IsScaleWithAnimation").equals("1"), "ScaleMyView sets IsScaleWithAnimation");
-        check(CallLog.calls().equals(List.of("AndroidJNI.taskbarRemoveCallback")),
-              "before the first scene ScaleMyView calls taskbarRemoveCallback: " + CallLog.calls());
-        check(GameProbe.takeLog().contains("7 View Scale"), "ScaleMyView logs the number");
-    }
-
-    static void launchRunsSplashThenTitle() throws Exception {
+    // The normal order on a device: the view-scale call, the launch (which
+    // enters the splash at once), then the first frame runs the call's effect.
+    static void scaleBeforeTheLaunchThenTheLaunchRunsSplashThenTitle() throws Exception {
         Path dir = Files.createTempDirectory("plumtuft-bridge");
         CallLog.clear();
+        AndroidJNI.ScaleMyView("7");
         check(GameProbe.launch(dir.toString() + "/"), "the launch handler returns true");
         GameProbe.frame(0);
         check(globals().get("scene").equals("SplashScreen"), "the splash runs first: " + globals().get("scene"));
-        check(CallLog.calls().equals(List.of("AppActivity.hideMore")),
-              "the splash hides the host's more-apps button: " + CallLog.calls());
+        check(CallLog.calls().equals(List.of("AppActivity.hideMore", "AndroidJNI.taskbarRemoveCallback")),
+              "the splash hides the host's more-apps button, and ScaleMyView made before the first scene calls "
+              + "taskbarRemoveCallback: " + CallLog.calls());
+        check(globals().get("ScalePixels").equals("8"), "ScaleMyView 7 stores 8: " + globals().get("ScalePixels"));
+        check(globals().get("IsScaleWithAnimation").equals("1"), "ScaleMyView sets IsScaleWithAnimation");
+        check(GameProbe.takeLog().contains("7 View Scale"), "ScaleMyView logs the number");
         check(globals().get("isIphone5").equals("1") && globals().get("I5_Width").equals("132"),
               "the layout flags are set");
         for (int i = 0; i < 62; ++i)
