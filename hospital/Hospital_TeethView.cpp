@@ -19,17 +19,19 @@ const TreatmentTool kTeethTools[] = {
 };
 
 const TreatmentRoomValues kTeethRoom = {
-    "Hospital_TeethView",
-    1,
-    "Hospital_TeethView_BG.png",
-    1.3f,
-    2.0f,
-    {true, 1, 10, "sad", 1.2f, {330, -370}},
-    {"TeethView_Panel.png", {935, 365}, 800, 0.3f, 0.5f},
-    kTeethTools,
-    {0.2f, true, "Tool back.mp3", 0},
-    {"No", "Cat_No.mp3", false},
-    {"Happy_1", 5, nullptr, 0.4f, false, 2.0f, HallTransition::None},
+    .className = "Hospital_TeethView",
+    .doneEntry = 1,
+    .background = "Hospital_TeethView_BG.png",
+    .backgroundSqueezeX = 1.3f,
+    .keyBackDelay = 2.0f,
+    .cat = {.catLayer = true, .z = 1, .tag = 10, .mood = "sad", .scale = 1.2f, .position = {330, -370}},
+    .panel = {.image = "TeethView_Panel.png", .position = {935, 365}, .slideX = 800, .slideDelay = 0.3f,
+              .slideSeconds = 0.5f},
+    .tools = kTeethTools,
+    .release = {.seconds = 0.2f, .park = true, .sound = "Tool back.mp3", .inputLock = 0},
+    .refusal = {.animation = "No", .voice = "Cat_No.mp3", .holdsCat = false},
+    .completion = {.animation = "Happy_1", .animationSeconds = 5, .voice = nullptr, .burstDelay = 0.4f,
+                   .inputOff = false, .hallDelay = 2.0f, .transition = HallTransition::None},
 };
 
 const Vec2 kParked(100000, 100000);
@@ -58,11 +60,6 @@ const Vec2 kPlaque[] = {{221, 71}, {254, 72}, {182, 172}, {154, 164}, {81, 155}}
 // Test points of teeth and cavities lie off their drawn place.
 const Vec2 kToothShift(15, -20);
 const Vec2 kCavityShift(0, -170);
-
-bool holdsPoint(const Rect& box, const Vec2& p)
-{
-    return boxHoldsPoint(box, p);
-}
 
 } // namespace
 
@@ -378,7 +375,7 @@ void Hospital_TeethView::Pluck(const Vec2& tip)
         return;
     for (int k = 1; k <= 4; ++k) {
         Sprite* debris = Img_Tool1_Dirt[k - 1];
-        if (!debris->isVisible() || !holdsPoint(box, DebrisPoint(debris)))
+        if (!debris->isVisible() || !boxHoldsPoint(box, DebrisPoint(debris)))
             continue;
         SimpleAudioEngine::getInstance()->playEffect("Dust pick plucker.mp3");
         debris->setVisible(false);
@@ -405,7 +402,7 @@ void Hospital_TeethView::Scrape(const Vec2& tip, const Vec2& previous, const Vec
     const Rect box = TipBox(kScraper, tip);
     for (int k = 1; k <= 4; ++k) {
         Sprite* bit = Img_Tool2_Dirt[k - 1];
-        if (!holdsPoint(box, DebrisPoint(bit)) || bit->getNumberOfRunningActions() > 0)
+        if (!boxHoldsPoint(box, DebrisPoint(bit)) || bit->getNumberOfRunningActions() > 0)
             continue;
         // Bits 1 and 2 come off with upward strokes, 3 and 4 with downward ones.
         const bool upward = previous.y < current.y;
@@ -434,7 +431,7 @@ void Hospital_TeethView::Pull(const Vec2& previous, const Vec2& current)
     const Rect box = TipBox(kPliers, ToolTip(kPliers));
     for (int t = 1; t <= 2; ++t) {
         Sprite* tooth = Img_Tool3_Dirt[t - 1];
-        if (holdsPoint(box, ToothPoint(tooth)) && Img_Picked->getTag() != kHolding &&
+        if (boxHoldsPoint(box, ToothPoint(tooth)) && Img_Picked->getTag() != kHolding &&
             tooth->getNumberOfRunningActions() == 0) {
             Img_Picked->setTag(kHolding);
             tooth->setOpacity(kGripped);
@@ -487,7 +484,7 @@ void Hospital_TeethView::Brush(const Vec2& tip)
 {
     const Rect box = TipBox(kBrush, tip);
     for (Sprite* plaque : Img_Tool5_Dirt) {
-        if (plaque->getOpacity() == 0 || !holdsPoint(box, DebrisPoint(plaque)))
+        if (plaque->getOpacity() == 0 || !boxHoldsPoint(box, DebrisPoint(plaque)))
             continue;
         Prtcl_Brush->setPosition(tip);
         if (Prtcl_Brush->getNumberOfRunningActions() == 0) {
@@ -514,7 +511,7 @@ void Hospital_TeethView::Drill()
     const Vec2 tip = Img_Tool_Tip->getPosition();
     const Rect box = TipBox(kDrill, tip);
     for (Sprite* cavity : Img_Tool4_Dirt) {
-        if (cavity->getOpacity() == 0 || !holdsPoint(box, CavityPoint(cavity)))
+        if (cavity->getOpacity() == 0 || !boxHoldsPoint(box, CavityPoint(cavity)))
             continue;
         Prtcl_Drill->setPosition(tip + Vec2(0, 180));
         if (Prtcl_Drill->getNumberOfRunningActions() == 0) {

@@ -8,7 +8,8 @@
 // How a room uses it (see Hospital_TeethView for a whole room):
 //
 //   const TreatmentTool kTools[] = {{icon, use image, home, use offset, tip offset, tip box}, ...};
-//   const TreatmentRoomValues kRoom = {"Hospital_FooView", done entry, background, ...};
+//   const TreatmentRoomValues kRoom = {.className = "Hospital_FooView", .doneEntry = 4, ...};
+//   (a static table: the room keeps a reference to it)
 //
 //   Hospital_FooView::Hospital_FooView() : TreatmentRoom(kRoom) {}
 //   bool Hospital_FooView::init()
