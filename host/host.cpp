@@ -15,6 +15,8 @@
 #include "platform/audio.h"
 #include "platform/audio_sdl.h"
 #include "platform/director.h"
+#include "platform/event.h"
+#include "platform/node.h"
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -32,6 +34,9 @@ constexpr double kDefaultHeadlessSeconds = 10.0;
 constexpr int kDesignWidth = 1024;
 constexpr int kDesignHeight = 768;
 constexpr int kMouseTouchId = 0;
+// The longest input lock of the game is the toilet visit; longer means stuck.
+constexpr double kInputOffLimit = 15.0;
+constexpr double kReenterAfter = 1.0;
 Host* g_current = nullptr;
 volatile std::sig_atomic_t g_stopSignal = 0;
 
@@ -139,7 +144,13 @@ int Host::run(lumen::Application& app)
     applySettings();
     startNamedScene();
     runFrames();
+    if (_monkey && !_options.monkeyRecordFile.empty()) {
+        std::ofstream record(_options.monkeyRecordFile);
+        record << "# " << _monkey->eventsStarted() << " monkey events\n" << _monkey->recording();
+    }
     int code = stopSignalExitCode();
+    if (code == 0)
+        code = _exitCode;
     if (code == 0 && !_options.screenshotFile.empty()) {
         if (!_lastFrameDrawn)
             drawCurrentScene();
@@ -181,14 +192,158 @@ void Host::startNamedScene()
     }
 }
 
+namespace {
+void collectNodes(lumen::Node* node, std::vector<lumen::Node*>& out)
+{
+    out.push_back(node);
+    for (lumen::Node* child : node->getChildren())
+        collectNodes(child, out);
+}
+} // namespace
+
 void Host::openPendingPopup()
 {
     if (!_popupRoom || lumen::Director::getInstance()->getRunningScene() != _popupRoom)
         return;
     lumen::Scene* room = _popupRoom;
     _popupRoom = nullptr;
+    std::vector<lumen::Node*> before;
+    collectNodes(room, before);
     _startScene->open(room);
+    // The popup is the first node the opening added; a monkey run watches it.
+    std::vector<lumen::Node*> after;
+    collectNodes(room, after);
+    std::sort(before.begin(), before.end());
+    for (lumen::Node* node : after) {
+        if (!std::binary_search(before.begin(), before.end(), node)) {
+            if (_openedPopup)
+                _openedPopup->release();
+            _openedPopup = node;
+            _openedPopup->retain();
+            break;
+        }
+    }
     room->release();
+}
+
+bool Host::startSceneShowing() const
+{
+    lumen::Scene* running = lumen::Director::getInstance()->getRunningScene();
+    if (!running)
+        return false;
+    std::string room = _startScene->name.substr(0, _startScene->name.find('/'));
+    if (TraceWriter::sceneName(running) != room)
+        return false;
+    if (!_startScene->open)
+        return true;
+    // A popup scene shows while its popup is still in the running scene.
+    if (_popupRoom)
+        return true;
+    if (!_openedPopup)
+        return false;
+    for (lumen::Node* n = _openedPopup; n; n = n->getParent())
+        if (n == running)
+            return true;
+    return false;
+}
+
+void Host::reenterStartScene()
+{
+    if (!_startScene)
+        return;
+    _trace.write("monkey", "re-enter");
+    if (_monkey)
+        _monkey->record("reenter", _now);
+    if (_popupRoom) {
+        _popupRoom->release();
+        _popupRoom = nullptr;
+    }
+    if (_openedPopup) {
+        _openedPopup->release();
+        _openedPopup = nullptr;
+    }
+    _startSceneGoneSince = -1;
+    startNamedScene();
+}
+
+void Host::watchStartScene()
+{
+    if (!_startScene || !_monkey)
+        return;
+    if (startSceneShowing()) {
+        _startSceneGoneSince = -1;
+        return;
+    }
+    if (_startSceneGoneSince < 0)
+        _startSceneGoneSince = _now;
+    else if (_now - _startSceneGoneSince + 1e-9 >= kReenterAfter)
+        reenterStartScene();
+}
+
+void Host::watchInput()
+{
+    if (!_monkey)
+        return;
+    if (lumen::Director::getInstance()->getEventDispatcher()->isEnabled()) {
+        _inputOffSince = -1;
+        return;
+    }
+    if (_inputOffSince < 0) {
+        _inputOffSince = _now;
+    } else if (_now - _inputOffSince > kInputOffLimit) {
+        _trace.write("monkey", "input-off");
+        std::fprintf(stderr, "plumtuft: input stayed off for over %.0f s of game time\n", kInputOffLimit);
+        _exitCode = 3;
+        _quit = true;
+    }
+}
+
+bool Host::pickNodePoint(MonkeyRandom& random, double& x, double& y)
+{
+    lumen::Scene* running = lumen::Director::getInstance()->getRunningScene();
+    if (!running)
+        return false;
+    // Nodes a finger can reach: visible, with some of their world box (or,
+    // for an empty box, their anchor point) inside the window.
+    struct Reachable {
+        lumen::Node* node;
+        lumen::Rect box; // world box clipped to the window; empty: the anchor point
+    };
+    const lumen::Rect window(0, 0, float(kDesignWidth), float(kDesignHeight));
+    std::vector<Reachable> reachable;
+    auto visit = [&](auto& self, lumen::Node* node) -> void {
+        if (!node->isVisible())
+            return;
+        lumen::Size size = node->getContentSize();
+        if (size.width <= 0 || size.height <= 0) {
+            lumen::Vec2 anchor = node->convertToWorldSpace(node->getAnchorPointInPoints());
+            if (window.containsPoint(anchor))
+                reachable.push_back({node, lumen::Rect(anchor.x, anchor.y, 0, 0)});
+        } else {
+            const lumen::Vec2 corners[4] = {
+                node->convertToWorldSpace({0, 0}), node->convertToWorldSpace({size.width, 0}),
+                node->convertToWorldSpace({0, size.height}), node->convertToWorldSpace({size.width, size.height})};
+            float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+            for (const lumen::Vec2& c : corners) {
+                minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
+                minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
+            }
+            minX = std::max(minX, 0.0f), minY = std::max(minY, 0.0f);
+            maxX = std::min(maxX, float(kDesignWidth)), maxY = std::min(maxY, float(kDesignHeight));
+            if (minX <= maxX && minY <= maxY)
+                reachable.push_back({node, lumen::Rect(minX, minY, maxX - minX, maxY - minY)});
+        }
+        for (lumen::Node* child : node->getChildren())
+            self(self, child);
+    };
+    for (lumen::Node* child : running->getChildren())
+        visit(visit, child);
+    if (reachable.empty())
+        return false;
+    const Reachable& chosen = reachable[std::size_t(random.uniform() * double(reachable.size())) % reachable.size()];
+    x = chosen.box.origin.x + random.uniform() * chosen.box.size.width;
+    y = chosen.box.origin.y + random.uniform() * chosen.box.size.height;
+    return true;
 }
 
 bool Host::setUp(std::string* error)
@@ -265,7 +420,20 @@ bool Host::setUp(std::string* error)
     hooks.foreground = [this] { enterForeground(); };
     hooks.screenshot = [this](const std::string& file) { _pendingScreenshots.push_back(file); };
     hooks.quit = [this] { _quit = true; };
+    hooks.reenter = [this] { reenterStartScene(); };
     _player = std::make_unique<ScriptPlayer>(_script.commands, std::move(hooks));
+
+    if (_options.monkeyEvents > 0) {
+        MonkeyHooks monkey;
+        monkey.touch = [this](TouchPhase phase, double x, double y, int id) { sendTouch(phase, x, y, id); };
+        monkey.back = [this] { sendBackKey(); };
+        monkey.background = [this] { enterBackground(); };
+        monkey.foreground = [this] { enterForeground(); };
+        monkey.nodePoint = [this](MonkeyRandom& random, double& x, double& y) { return pickNodePoint(random, x, y); };
+        monkey.injected = [this](const std::string& details) { _trace.write("inject", details); };
+        uint64_t seed = _options.seed ? *_options.seed : 1;
+        _monkey = std::make_unique<Monkey>(_options.monkeyEvents, seed, std::move(monkey));
+    }
     return true;
 }
 
@@ -275,6 +443,11 @@ void Host::tearDown()
         _popupRoom->release();
         _popupRoom = nullptr;
     }
+    if (_openedPopup) {
+        _openedPopup->release();
+        _openedPopup = nullptr;
+    }
+    _monkey.reset();
     _trace.uninstall();
     uninstallHostCalls();
     lumen::Director::getInstance()->setRenderer(nullptr);
@@ -307,6 +480,7 @@ void Host::runFrames()
             _now += dt;
             pollWindowEvents();
         }
+        watchStartScene();
         _player->advance(_now);
         if (_player->quitRequested()) {
             // A late frame can reach a screenshot and the quit after it at once: the picture is still taken.
@@ -317,6 +491,8 @@ void Host::runFrames()
             _pendingScreenshots.clear();
             break;
         }
+        if (_monkey)
+            _monkey->advance(_now);
         // Headless, a frame is drawn only when its pixels are wanted; the
         // game's logic runs the same either way.
         bool draw = !_options.headless || _options.drawEveryFrame || !_pendingScreenshots.empty();
@@ -325,6 +501,7 @@ void Host::runFrames()
             saveScreenshot(file);
         _pendingScreenshots.clear();
         openPendingPopup();
+        watchInput();
         if (shouldStop())
             break;
         if (!_options.headless) {
@@ -341,6 +518,8 @@ bool Host::shouldStop() const
         return true;
     if (!_options.headless)
         return false;
+    if (_monkey)
+        return !_options.seconds && _monkey->finished() && _player->finished();
     if (!_script.commands.empty())
         return !_options.seconds && _player->finished();
     return !_options.seconds && _now + 1e-9 >= kDefaultHeadlessSeconds;

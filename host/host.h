@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "host/monkey.h"
 #include "host/options.h"
 #include "host/script.h"
 #include "host/script_player.h"
@@ -23,6 +24,7 @@
 
 namespace lumen {
 class Application;
+class Node;
 class Scene;
 class SdlRenderer;
 class AudioBackend;
@@ -46,7 +48,8 @@ public:
 
     // Runs the application to the end of the run; returns the exit code
     // (0 done; 1 the renderer, the launch or the end-of-run screenshot failed;
-    // 2 the trace cannot be written; 130 / 143 ended by SIGINT / SIGTERM).
+    // 2 the trace cannot be written; 3 a monkey run left input off for over
+    // 15 s; 130 / 143 ended by SIGINT / SIGTERM).
     int run(lumen::Application& app);
 
     // Seconds since the launch: exactly frames / 60 headless, real time in a window.
@@ -75,6 +78,13 @@ private:
     void sendTouch(TouchPhase phase, double designX, double designY, int id);
     void sendBackKey();
     bool shouldStop() const;
+    // Monkey runs: a point in a visible node, the start scene brought back
+    // after 1 s away, and the watchdog on input left off.
+    bool pickNodePoint(MonkeyRandom& random, double& x, double& y);
+    void reenterStartScene();
+    void watchStartScene();
+    void watchInput();
+    bool startSceneShowing() const;
 
     HostOptions _options;
     Script _script;
@@ -91,7 +101,12 @@ private:
     std::unique_ptr<ScriptPlayer> _player;
     const StartScene* _startScene = nullptr;
     lumen::Scene* _popupRoom = nullptr; // retained until its popup is opened
+    lumen::Node* _openedPopup = nullptr; // retained: the start scene's popup once open
     bool _lastFrameDrawn = false;
+    std::unique_ptr<Monkey> _monkey;
+    double _startSceneGoneSince = -1;
+    double _inputOffSince = -1;
+    int _exitCode = 0;
 };
 
 // The exit code of a run ended by a signal (128 + its number), or 0 while none came.

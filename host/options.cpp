@@ -90,6 +90,8 @@ const OptionSpec kOptions[] = {
     {"--set", "TYPE:KEY=VALUE", "store a setting after the launch (TYPE bool, int, float, double or string); repeatable"},
     {"--scene", "NAME", "start in the named scene or popup ROOM/POPUP; 'list' prints the names"},
     {"--draw-every-frame", nullptr, "headless: draw every frame, not only those whose pixels are needed"},
+    {"--monkey", "N", "after 1 s, N random events of a child's play (seeded by --seed)"},
+    {"--monkey-record", "FILE", "write the monkey's events to FILE as a script --script replays"},
     {"--help", nullptr, "show this help"},
 };
 
@@ -262,6 +264,15 @@ OptionsResult parseOptions(int argc, const char* const* argv)
             o.sceneName = value;
         } else if (arg == "--draw-every-frame") {
             o.drawEveryFrame = true;
+        } else if (arg == "--monkey") {
+            std::optional<uint64_t> n = parseUnsigned(value);
+            if (!n || *n == 0 || *n > 100000000)
+                return fail("option --monkey needs a number of events from 1 to 100000000, not '" + value + "'");
+            o.monkeyEvents = long(*n);
+        } else if (arg == "--monkey-record") {
+            if (value.empty())
+                return fail("option --monkey-record needs a file");
+            o.monkeyRecordFile = value;
         } else if (arg == "--help") {
             o.help = true;
         }

@@ -36,6 +36,8 @@ struct HostOptions {
     std::vector<SettingWrite> settings; // --set, in the order given
     std::string sceneName;              // --scene: the named scene to start in ("list": print the names)
     bool drawEveryFrame = false;        // headless: draw frames nobody looks at too
+    long monkeyEvents = 0;              // --monkey N: random events after 1 s (0: none)
+    std::string monkeyRecordFile;       // --monkey-record: the injected events as a script
     bool help = false;
 };
 

@@ -34,6 +34,7 @@ const CommandSpec kCommands[] = {
     {"background", CommandKind::Background, 0, false, "background"},
     {"foreground", CommandKind::Foreground, 0, false, "foreground"},
     {"screenshot", CommandKind::Screenshot, 0, true, "screenshot FILE"},
+    {"reenter", CommandKind::Reenter, 0, false, "reenter"},
     {"quit", CommandKind::Quit, 0, false, "quit"},
 };
 

@@ -9,6 +9,7 @@
 //   back                    the back key (pressed and released)
 //   background | foreground the app leaves the screen / comes back
 //   screenshot FILE         save the frame as PNG once it is drawn
+//   reenter                 a new instance of the --scene scene (what a monkey run did; see --monkey-record)
 //   quit                    end the run
 //
 // Coordinates are design units: x right, y up, origin bottom-left. Numbers
@@ -21,7 +22,9 @@
 
 namespace plumtuft::host {
 
-enum class CommandKind { Wait, Tap, Down, Move, Up, Cancel, Drag, Back, Background, Foreground, Screenshot, Quit };
+enum class CommandKind {
+    Wait, Tap, Down, Move, Up, Cancel, Drag, Back, Background, Foreground, Screenshot, Reenter, Quit
+};
 
 struct ScriptCommand {
     CommandKind kind = CommandKind::Wait;

@@ -91,6 +91,10 @@ void ScriptPlayer::runUntilBlocked(double now)
         case CommandKind::Screenshot:
             _hooks.screenshot(command.file);
             break;
+        case CommandKind::Reenter:
+            if (_hooks.reenter)
+                _hooks.reenter();
+            break;
         case CommandKind::Quit:
             _quit = true;
             _hooks.quit();

@@ -18,6 +18,7 @@ struct ScriptHooks {
     std::function<void()> background;
     std::function<void()> foreground;
     std::function<void(const std::string& file)> screenshot;
+    std::function<void()> reenter;
     std::function<void()> quit;
 };
 

@@ -253,4 +253,19 @@ void FileUtils::purgeCachedEntries()
     _fullPathCache.clear();
 }
 
+long openFileDescriptorCount()
+{
+    std::error_code error;
+    std::filesystem::directory_iterator it("/proc/self/fd", error);
+    if (error)
+        return -1;
+    long count = 0;
+    for (; it != std::filesystem::directory_iterator(); it.increment(error)) {
+        if (error)
+            return -1;
+        ++count;
+    }
+    return count - 1; // the directory iterator's own descriptor
+}
+
 } // namespace lumen

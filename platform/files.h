@@ -15,6 +15,10 @@
 
 namespace lumen {
 
+// Open file descriptors of the process (Linux: the entries of
+// /proc/self/fd); -1 where that cannot be read. Leak tests watch it.
+long openFileDescriptorCount();
+
 class FileUtils {
 public:
     static FileUtils* getInstance();

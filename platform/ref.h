@@ -8,7 +8,9 @@
 #pragma once
 
 #include <cstddef>
+#include <map>
 #include <new>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -29,6 +31,11 @@ public:
 
     // Number of Ref objects alive in the process (tests use it to find leaks).
     static long liveCount();
+    // Live objects by their dynamic type's name, in builds that track them
+    // (LUMEN_TRACK_REFS, the test preset); empty otherwise. A leak test lists
+    // what grew with it.
+    static std::map<std::string, long> liveCountsByType();
+    static bool tracksTypes();
 
 protected:
     Ref();
