@@ -102,12 +102,16 @@ void MinigameLevel_Screen::buildScenery()
         sky->setScale(DesignScale());
     Img_Bird = CreateCrossingBird(this, Vec2(1500, kBirdFlight.baseY + float(randomU32() % kBirdFlight.spread)), 2);
 
-    const Row trees[] = {
-        {nullptr, "Level_Screen_Bg_Tree1.png", Vec2(-50.0f - 3 * I5_Width, 70), 0, Vec2(0, 0)},
-        {nullptr, "Level_Screen_Bg_Tree2.png", Vec2(1100.0f + 3 * I5_Width, 70), 0, Vec2(1, 0)},
+    const struct {
+        const char* file;
+        Vec2 pos;
+        Vec2 anchor;
+    } trees[2] = {
+        {"Level_Screen_Bg_Tree1.png", Vec2(-50.0f - 3 * I5_Width, 70), Vec2(0, 0)},
+        {"Level_Screen_Bg_Tree2.png", Vec2(1100.0f + 3 * I5_Width, 70), Vec2(1, 0)},
     };
     for (int i = 0; i < 2; ++i) {
-        Img_Tree[i] = createSprite(this, trees[i].file, trees[i].pos, trees[i].z);
+        Img_Tree[i] = createSprite(this, trees[i].file, trees[i].pos);
         Img_Tree[i]->setAnchorPoint(trees[i].anchor);
         SwayTree(Img_Tree[i]);
     }

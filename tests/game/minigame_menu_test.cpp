@@ -75,6 +75,15 @@ TEST_F(MiniGameMenuTest, ASeventhNextAndAPrevOnPageZeroChangeNothing)
     EXPECT_EQ(shownGames(), (std::set<int>{19, 20}));
 }
 
+TEST_F(MiniGameMenuTest, AnIconOfAnotherPageAtScaleZeroIsNeverHit)
+{
+    openMenu();
+    pressNext();
+    // Icon 1 shares the place of icon 4 and comes first in the test order.
+    tap(centreOnScreen(menu()->Img_Level[3]));
+    EXPECT_EQ(Which_Minigame_Selected, 4);
+}
+
 TEST_F(MiniGameMenuTest, TwoTapsOnNextWithinThePulseTurnOnePage)
 {
     openMenu();
