@@ -100,8 +100,8 @@ SkeletonSource load(CacheTable& table, const std::string& jsonFile, const std::s
     }
     ++table.parseCount;
     SkeletonSource source = SkeletonAnimation::readFiles(jsonFile, atlasFile, scale);
-    if (!source.data)
-        return source;
+    if (!source.data || source.placeholder)
+        return source;  // files that do not load leave no keys behind
 
     UserDefault* settings = UserDefault::getInstance();
     if (!settings->getBoolForKey(flagKey(atlasFile))) {

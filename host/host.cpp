@@ -93,13 +93,14 @@ bool canWriteInto(const std::string& dir, std::string* why)
 
 } // namespace
 
+// The bundled placeholders (and the skeletons generated from them), beside
+// the executable in the installed tree or the build tree.
 std::string installedAssetsDir()
 {
-#ifdef PLUMTUFT_SOURCE_DIR
-    return std::string(PLUMTUFT_SOURCE_DIR) + "/assets";
-#else
-    return "assets";
-#endif
+    std::string folder = lumen::FileUtils::bundledAssetsFolder();
+    if (!folder.empty() && folder.back() == '/')
+        folder.pop_back();
+    return folder.empty() ? "assets" : folder;
 }
 
 Host::Host(HostOptions options, Script script, const StartScene* startScene)
@@ -360,10 +361,6 @@ bool Host::setUp(std::string* error)
     std::string installed = installedAssetsDir();
     if (std::find(searchPaths.begin(), searchPaths.end(), installed) == searchPaths.end())
         searchPaths.push_back(installed);
-#ifdef PLUMTUFT_GENERATED_ASSETS
-    // The placeholder skeletons written at build time, behind any real art.
-    searchPaths.push_back(PLUMTUFT_GENERATED_ASSETS);
-#endif
     files->setSearchPaths(searchPaths);
 
     // The trace first, so the data folder's and the store's first messages reach it.

@@ -7,6 +7,7 @@
 #include "platform/renderer.h"
 #include "platform/scene.h"
 #include "platform/scheduler.h"
+#include "platform/settings.h"
 #include "platform/texture.h"
 #include "platform/transition.h"
 
@@ -435,6 +436,7 @@ void Director::mainLoop(float dt)
 
     if (_nextScene)
         setNextScene();
+    UserDefault::retryStagedFlush();
     scheduler->endFrame();
     scheduler->release();
     g_inFrame = false;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -148,6 +149,24 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const
     return found;
 }
 
+std::vector<std::string> FileUtils::allPathsForFilename(const std::string& filename) const
+{
+    std::vector<std::string> found;
+    if (filename.empty())
+        return found;
+    if (filename.front() == '/') {
+        if (isRegularFile(filename))
+            found.push_back(filename);
+        return found;
+    }
+    for (const auto& dir : _searchPaths)
+        if (isRegularFile(dir + filename) && std::find(found.begin(), found.end(), dir + filename) == found.end())
+            found.push_back(dir + filename);
+    if (found.empty() && isRegularFile(filename))
+        found.push_back(filename);
+    return found;
+}
+
 bool FileUtils::isFileExist(const std::string& filename) const
 {
     return !fullPathForFilename(filename).empty();
@@ -157,6 +176,28 @@ bool FileUtils::isDirectoryExist(const std::string& path) const
 {
     struct stat st {};
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string FileUtils::bundledAssetsFolder()
+{
+    static const std::string folder = [] {
+        std::error_code error;
+        const fs::path exe = fs::read_symlink("/proc/self/exe", error);
+        // bin/../share in an installed tree; in the build tree executables
+        // sit one or two folders deeper (tests/, tests/roads/).
+        fs::path folder = exe.parent_path();
+        for (int up = 0; !error && up < 3 && folder.has_parent_path(); ++up) {
+            folder = folder.parent_path();
+            const fs::path assets = folder / "share" / "plumtuft" / "assets";
+            std::error_code missing;
+            if (fs::is_directory(assets, missing))
+                return withTrailingSlash(fs::weakly_canonical(assets, missing).string());
+        }
+        log("FileUtils: no bundled assets near the executable (%s/../share/plumtuft/assets)",
+            exe.parent_path().c_str());
+        return std::string();
+    }();
+    return folder;
 }
 
 std::string FileUtils::getWritablePath() const

@@ -31,9 +31,19 @@ public:
 
     // Full path of the first match for an asset name; "" when not found.
     std::string fullPathForFilename(const std::string& filename) const;
+    // Every match in search-path order (a reader falls back to the next one
+    // when a file does not load); an absolute path gives itself when it exists.
+    std::vector<std::string> allPathsForFilename(const std::string& filename) const;
     // Whether a regular file exists for this asset name or path.
     bool isFileExist(const std::string& filename) const;
     bool isDirectoryExist(const std::string& path) const;
+
+    // The assets that ship with the binaries, found from the running
+    // executable: <its folder>/../share/plumtuft/assets/ in the installed
+    // tree (one or two folders further up for the build tree's test
+    // executables), so a moved installation still finds them. Ends with '/';
+    // empty (logged once) when there is none.
+    static std::string bundledAssetsFolder();
 
     // The directory for settings and saved files; always ends with '/'.
     // Default $XDG_DATA_HOME/plumtuft/ or ~/.local/share/plumtuft/.

@@ -32,13 +32,6 @@ bool ttfReady()
     return ready;
 }
 
-std::string bundledFontPath()
-{
-    std::string path = FileUtils::getInstance()->fullPathForFilename(kBundledFont);
-    if (path.empty())
-        path = std::string(PLUMTUFT_SOURCE_DIR) + "/assets/" + kBundledFont;
-    return path;
-}
 
 bool endsWith(const std::string& s, const std::string& suffix)
 {
@@ -88,6 +81,46 @@ TTF_Font* openFont(const std::string& path, int pointSize, bool bold, int outlin
 }
 
 int pointSizeOf(float fontSize) { return std::max(1, int(std::lround(fontSize))); }
+
+// Whether the file opens as a font and draws a glyph: a truncated file can
+// open and then draw nothing, which made every label vanish.
+bool fontLoads(const std::string& path)
+{
+    static auto& known = *new std::map<std::string, bool>();
+    auto it = known.find(path);
+    if (it != known.end())
+        return it->second;
+    bool ok = false;
+    if (TTF_Font* font = openFont(path, 16, false, 0)) {
+        SDL_Surface* probe = TTF_RenderUTF8_Blended(font, "Ag", SDL_Color{255, 255, 255, 255});
+        ok = probe && probe->w > 0 && probe->h > 0;
+        SDL_FreeSurface(probe);
+    }
+    known.emplace(path, ok);
+    return ok;
+}
+
+void logUnreadableFont(const std::string& path)
+{
+    logOnce("font-file:" + path, "Unreadable font \"" + path + "\": using " + kBundledFont + " instead");
+}
+
+// The bundled font: the first copy on the search path that loads (a bad
+// copy in a user's asset folder is logged once and passed over), else the
+// one that ships with the build.
+std::string bundledFontPath()
+{
+    std::vector<std::string> candidates = FileUtils::getInstance()->allPathsForFilename(kBundledFont);
+    const std::string shipped = FileUtils::bundledAssetsFolder() + kBundledFont;
+    if (std::find(candidates.begin(), candidates.end(), shipped) == candidates.end())
+        candidates.push_back(shipped);
+    for (const auto& path : candidates) {
+        if (fontLoads(path))
+            return path;
+        logUnreadableFont(path);
+    }
+    return candidates.front();
+}
 
 int textWidth(TTF_Font* font, const std::string& text)
 {
@@ -281,8 +314,8 @@ void Label::setFont(const std::string& fontName, bool systemFont)
     _fontName = fontName;
     _systemFont = systemFont;
     std::string path = findFontFile(fontName, systemFont);
-    if (!path.empty() && !openFont(path, pointSizeOf(_fontSize), false, 0)) {
-        logOnce("font:" + fontName, "Unreadable font \"" + fontName + "\": using " + kBundledFont);
+    if (!path.empty() && !fontLoads(path)) {
+        logUnreadableFont(path);
         path.clear();
     } else if (path.empty() && !fontName.empty()) {
         logOnce("font:" + fontName, "Missing font \"" + fontName + "\": using " + kBundledFont);

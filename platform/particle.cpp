@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 #include "platform/director.h"
 #include "platform/files.h"
+#include "platform/image_size.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/renderer.h"
@@ -21,10 +23,35 @@ namespace {
 // Uniform in [-1, 1).
 float randomMinus1To1() { return random01() * 2 - 1; }
 
-float number(const ValueMap& d, const char* key, float fallback = 0)
+// Every number of a description is checked before it is converted: a value
+// that is not finite takes the fallback, and each is held to a sane range.
+constexpr double kLargestMagnitude = 1e6;  // positions, speeds, sizes, angles, times
+constexpr int kMostParticles = 10000;
+
+float number(const ValueMap& d, const char* key, float fallback = 0, double lowest = -kLargestMagnitude,
+             double highest = kLargestMagnitude)
 {
     auto it = d.find(key);
-    return it == d.end() ? fallback : it->second.asFloat();
+    if (it == d.end())
+        return fallback;
+    const double v = it->second.asDouble();
+    if (!std::isfinite(v))
+        return fallback;
+    return static_cast<float>(std::clamp(v, lowest, highest));
+}
+
+// A blend factor among glBlendFunc's, else the fallback.
+uint32_t blendFactor(const ValueMap& d, const char* key, uint32_t fallback)
+{
+    auto it = d.find(key);
+    if (it == d.end())
+        return fallback;
+    const double v = it->second.asDouble();
+    static const uint32_t kFactors[] = {0, 1, 0x300, 0x301, 0x302, 0x303, 0x304, 0x305, 0x306, 0x307, 0x308};
+    for (uint32_t factor : kFactors)
+        if (v == static_cast<double>(factor))
+            return factor;
+    return fallback;
 }
 
 std::string text(const ValueMap& d, const char* key)
@@ -71,17 +98,23 @@ std::vector<uint8_t> decodeBase64(const std::string& in)
     return out;
 }
 
-// Inflates gzip or zlib data; empty on failure.
-std::vector<uint8_t> inflateBytes(const std::vector<uint8_t>& in)
+// Inflates gzip or zlib data holding an image file; empty on failure. It stops
+// as soon as the image's header claims more than the engine decodes, and a
+// stream that shows no image header in its first 64 KB (a bomb of zeros) or
+// grows past what the largest allowed image could need is dropped.
+std::vector<uint8_t> inflateImageBytes(const std::vector<uint8_t>& in)
 {
+    constexpr std::size_t kHeaderWindow = 64 * 1024;
+    constexpr std::size_t kMostBytes = std::size_t(kMaxImagePixels) * 4 + (1u << 20);
     std::vector<uint8_t> out;
     z_stream stream{};
-    if (inflateInit2(&stream, 15 + 32) != Z_OK)
+    if (in.size() > UINT32_MAX || inflateInit2(&stream, 15 + 32) != Z_OK)
         return out;
     stream.next_in = const_cast<Bytef*>(in.data());
     stream.avail_in = uInt(in.size());
     uint8_t chunk[16384];
     int status = Z_OK;
+    bool sized = false;
     while (status == Z_OK) {
         stream.next_out = chunk;
         stream.avail_out = sizeof chunk;
@@ -89,6 +122,19 @@ std::vector<uint8_t> inflateBytes(const std::vector<uint8_t>& in)
         if (status != Z_OK && status != Z_STREAM_END)
             break;
         out.insert(out.end(), chunk, chunk + (sizeof chunk - stream.avail_out));
+        long long width = 0, height = 0;
+        if (!sized && readImageSize(out.data(), out.size(), width, height)) {
+            sized = true;
+            if (!imageSizeAllowed(width, height)) {
+                status = Z_DATA_ERROR;
+                break;
+            }
+        }
+        const bool tiff = out.size() >= 4 && (std::memcmp(out.data(), "II*\0", 4) == 0 || std::memcmp(out.data(), "MM\0*", 4) == 0);
+        if ((!sized && !tiff && out.size() >= kHeaderWindow) || out.size() > kMostBytes) {
+            status = Z_DATA_ERROR;
+            break;
+        }
     }
     inflateEnd(&stream);
     if (status != Z_STREAM_END)
@@ -211,14 +257,14 @@ bool ParticleSystem::initWithFile(const std::string& plistFile)
 
 bool ParticleSystem::initWithDictionary(const ValueMap& d)
 {
-    if (!initWithTotalParticles(int(number(d, "maxParticles"))))
+    if (!initWithTotalParticles(int(number(d, "maxParticles", 0, 0, kMostParticles))))
         return false;
     _angle = number(d, "angle");
     _angleVar = number(d, "angleVariance");
-    _duration = number(d, "duration", DURATION_INFINITY);
+    _duration = number(d, "duration", DURATION_INFINITY, DURATION_INFINITY);
     BlendFunc blend = _blendFunc;
-    blend.src = uint32_t(number(d, "blendFuncSource", float(blend.src)));
-    blend.dst = uint32_t(number(d, "blendFuncDestination", float(blend.dst)));
+    blend.src = blendFactor(d, "blendFuncSource", blend.src);
+    blend.dst = blendFactor(d, "blendFuncDestination", blend.dst);
     _blendFunc = blend;
 
     _startColor = colour(d, "startColor");
@@ -238,10 +284,10 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d)
     setPosition(Vec2(number(d, "sourcePositionx"), number(d, "sourcePositiony")));
     _posVar = Vec2(number(d, "sourcePositionVariancex"), number(d, "sourcePositionVariancey"));
 
-    int positionType = int(number(d, "positionType"));
+    int positionType = int(number(d, "positionType", 0, 0, 2));
     _positionType = positionType == 1 ? PositionType::RELATIVE
                                       : (positionType == 2 ? PositionType::GROUPED : PositionType::FREE);
-    _mode = int(number(d, "emitterType")) == 1 ? Mode::RADIUS : Mode::GRAVITY;
+    _mode = int(number(d, "emitterType", 0, 0, 1)) == 1 ? Mode::RADIUS : Mode::GRAVITY;
     _gravity.gravity = Vec2(number(d, "gravityx"), number(d, "gravityy"));
     _gravity.speed = number(d, "speed");
     _gravity.speedVar = number(d, "speedVariance");
@@ -256,9 +302,9 @@ bool ParticleSystem::initWithDictionary(const ValueMap& d)
     _radius.rotatePerSecond = number(d, "rotatePerSecond");
     _radius.rotatePerSecondVar = number(d, "rotatePerSecondVariance");
 
-    _life = number(d, "particleLifespan");
+    _life = number(d, "particleLifespan", 0, 0);
     _lifeVar = number(d, "particleLifespanVariance");
-    float rate = number(d, "emissionRate");
+    float rate = number(d, "emissionRate", 0, 0);
     if (rate > 0)
         _emissionRate = rate;
     else if (_life > 0)
@@ -295,7 +341,7 @@ void ParticleSystem::loadTexture(const ValueMap& d)
         }
         std::vector<uint8_t> bytes = decodeBase64(data);
         if (looksCompressed(bytes))
-            bytes = inflateBytes(bytes);
+            bytes = inflateImageBytes(bytes);
         if (Texture2D* texture = Texture2D::createWithImageData(key, bytes)) {
             cache->addTexture(key, texture);
             setTexture(texture);

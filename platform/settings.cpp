@@ -3,11 +3,14 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/files.h"
 #include "platform/log.h"
@@ -15,6 +18,21 @@
 namespace lumen {
 
 namespace {
+
+// A REAL written by hand (sqlite3 invites it) may lie outside the integer
+// range; it saturates as Value's conversions do, NaN reading as 0.
+long long clampToLongLong(double d)
+{
+    if (!(d == d))
+        return 0;
+    if (d >= 9.2233720368547758e18)
+        return LLONG_MAX;
+    if (d <= -9.2233720368547758e18)
+        return LLONG_MIN;
+    return static_cast<long long>(d);
+}
+
+int clampToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX)); }
 
 // One stored value, typed as SQLite stores it.
 struct Entry {
@@ -31,7 +49,7 @@ struct Entry {
     {
         switch (kind) {
         case Kind::INTEGER: return i;
-        case Kind::REAL: return static_cast<long long>(d);
+        case Kind::REAL: return clampToLongLong(d);
         case Kind::TEXT: return std::strtoll(s.c_str(), nullptr, 10);
         }
         return 0;
@@ -110,13 +128,38 @@ struct UserDefault::Impl {
         const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
         int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
         if (rc == SQLITE_OK) {
-            sqlite3_busy_timeout(db, 2000);
+            sqlite3_busy_timeout(db, kOpenBusyMilliseconds);
             rc = execAll(error);
         }
         if (rc == SQLITE_OK)
             rc = prepareAll(error);
         if (rc == SQLITE_OK)
             rc = load(error);
+        if (rc == SQLITE_OK)
+            sqlite3_busy_timeout(db, kFlushBusyMilliseconds);
+        return finishOpen(rc, error);
+    }
+
+    // A store in a folder or file that cannot be written: read as it stands
+    // (immutable, so SQLite needs no lock or shared-memory file beside it).
+    int openReadOnly(const std::string& path, std::string& error)
+    {
+        readOnly = true;
+        const std::string uri = "file:" + path + "?mode=ro&immutable=1";
+        int rc = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+        if (rc == SQLITE_OK)
+            rc = quickCheck(error);
+        if (rc == SQLITE_OK)
+            rc = load(error);
+        rc = finishOpen(rc, error);
+        if (rc != SQLITE_OK)
+            readOnly = false;
+        return rc;
+    }
+
+    int finishOpen(int rc, std::string& error)
+    {
         if (rc != SQLITE_OK) {
             if (error.empty())
                 error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -125,6 +168,16 @@ struct UserDefault::Impl {
         }
         return rc;
     }
+
+    // A flush that keeps failing says so once for each cause.
+    void logFlushFailure(const char* what)
+    {
+        const std::string cause = std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "no database");
+        if (loggedCauses.insert(cause).second)
+            log("UserDefault: %s; the values stay staged and are written by a later flush", cause.c_str());
+    }
+
+    static bool isBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
 
     int execAll(std::string& error)
     {
@@ -240,41 +293,95 @@ struct UserDefault::Impl {
         values[key] = std::move(entry);
     }
 
+    // Commits the staged values. A store locked by another process costs a
+    // few milliseconds at most: the values stay staged and a later frame
+    // retries (retryDue).
     void flush()
     {
+        retryPending = false;
         if (pending.empty())
             return;
-        if (!db) {
+        if (!db || readOnly) {
             pending.clear();
             return;
         }
-        if (!stepReset(begin)) {
-            log("UserDefault: cannot start a transaction: %s", sqlite3_errmsg(db));
-            return; // kept staged for the next flush
+        int rc = sqlite3_step(begin);
+        sqlite3_reset(begin);
+        if (rc != SQLITE_DONE) {
+            logFlushFailure("cannot start a transaction");
+            retryPending = true;
+            return;
         }
         bool ok = true;
         for (const auto& [key, value] : pending)
             ok = write(key, value) && ok;
         if (!ok)
-            log("UserDefault: a value could not be written: %s", sqlite3_errmsg(db));
-        if (!stepReset(commit)) {
-            log("UserDefault: cannot commit: %s", sqlite3_errmsg(db));
+            logFlushFailure("a value could not be written");
+        rc = sqlite3_step(commit);
+        sqlite3_reset(commit);
+        if (rc != SQLITE_DONE) {
+            logFlushFailure("cannot commit");
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            retryPending = true;
             return;
         }
         pending.clear();
     }
+
+    // Called once a frame: true when a failed flush should be tried again.
+    bool retryDue()
+    {
+        if (!retryPending)
+            return false;
+        if (++framesSinceRetry < kRetryEveryFrames)
+            return false;
+        framesSinceRetry = 0;
+        return true;
+    }
+
+    static constexpr int kOpenBusyMilliseconds = 200;
+    static constexpr int kFlushBusyMilliseconds = 3;
+    static constexpr int kRetryEveryFrames = 15;
+    bool readOnly = false;
+    bool retryPending = false;
+    int framesSinceRetry = 0;
+    std::unordered_set<std::string> loggedCauses;
 };
 
 namespace {
 
 UserDefault* gInstance = nullptr;
 
+// Real damage: the file is not a settings database. Another process holding
+// the lock, a full disk, a folder or file that cannot be written, or an I/O
+// error are not the file's fault and never move it aside.
 bool isCorruption(int rc)
 {
-    int primary = rc & 0xff;
-    // Another process holding the lock, or a full disk, is not the file's fault.
-    return primary != SQLITE_BUSY && primary != SQLITE_LOCKED && primary != SQLITE_NOMEM && primary != SQLITE_FULL;
+    switch (rc & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FORMAT:
+    case SQLITE_ERROR:
+    case SQLITE_SCHEMA:
+    case SQLITE_MISMATCH:
+    case SQLITE_RANGE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool cannotWrite(int rc)
+{
+    switch (rc & 0xff) {
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // Moves the bad file (and its journal) to the first free settings.db.corrupt-N.
@@ -316,6 +423,17 @@ UserDefault::UserDefault() : _impl(new Impl())
     int rc = _impl->open(_path, error);
     if (rc == SQLITE_OK)
         return;
+    if (cannotWrite(rc) && fileExists(_path)) {
+        std::string readError;
+        const int readRc = _impl->openReadOnly(_path, readError);
+        if (readRc == SQLITE_OK) {
+            log("UserDefault: %s cannot be written (%s); its settings are read, but progress cannot be saved",
+                _path.c_str(), error.c_str());
+            return;
+        }
+        rc = readRc;
+        error = readError;
+    }
     if (!isCorruption(rc) || !fileExists(_path)) {
         log("UserDefault: cannot open %s (%s); settings are kept in memory for this run", _path.c_str(),
             error.c_str());
@@ -362,7 +480,7 @@ int UserDefault::getIntegerForKey(const std::string& key) { return getIntegerFor
 int UserDefault::getIntegerForKey(const std::string& key, int defaultValue)
 {
     const Entry* e = findEntry(_impl->values, key);
-    return e ? static_cast<int>(e->asInteger()) : defaultValue;
+    return e ? clampToInt(e->asInteger()) : defaultValue;
 }
 
 float UserDefault::getFloatForKey(const std::string& key) { return getFloatForKey(key, 0.0f); }
@@ -430,5 +548,15 @@ void UserDefault::deleteValueForKey(const std::string& key)
 }
 
 void UserDefault::flush() { _impl->flush(); }
+
+void UserDefault::retryStagedFlush()
+{
+    if (gInstance && gInstance->_impl->retryDue())
+        gInstance->_impl->flush();
+}
+
+bool UserDefault::isReadOnly() const { return _impl->readOnly; }
+
+bool UserDefault::hasStagedValues() const { return !_impl->pending.empty(); }
 
 } // namespace lumen

@@ -13,10 +13,17 @@
 // Unflushed sets are lost when the process dies. Staged sets are kept in
 // memory and written in one transaction by flush(), so no write lock is held
 // between flushes and the sqlite3 tool can read the file while the game runs.
-// If the file cannot be opened at all (locked by another writer, directory
-// not writable) the store works from memory only for this run, logged once.
+// If the file cannot be opened at all (locked by another writer) the store
+// works from memory only for this run, logged once. A store in a folder (or a
+// file) that cannot be written is read as it stands: its values are kept,
+// one line says that progress cannot be saved, and flushes write nothing.
+// A flush that finds the store locked by another process waits a few
+// milliseconds at most; its values stay staged and a later frame retries
+// (the director calls retryStagedFlush). A flush that keeps failing logs
+// once for each cause.
 //
-// A file that is not a readable settings database is moved aside to
+// A file that is not a readable settings database (real damage, not a lock
+// or a folder that cannot be written) is moved aside to
 // settings.db.corrupt-N (the first free N from 1), one line is logged, and
 // an empty store is started; the bad file is never overwritten.
 // A missing key reads as the default (false, 0, 0.0, "" unless given).
@@ -56,8 +63,15 @@ public:
     // Whether a value is stored for the key.
     bool hasKey(const std::string& key) const;
 
-    // Commits every staged set; durable against a process kill on return.
+    // Commits every staged set; durable against a process kill on return,
+    // unless the store is locked (see above).
     void flush();
+    // Once a frame (the director): retries a flush that found the store locked.
+    static void retryStagedFlush();
+    // The store could only be opened for reading: nothing is saved.
+    bool isReadOnly() const;
+    // Sets not yet committed to the file.
+    bool hasStagedValues() const;
 
     std::string getDatabasePath() const { return _path; }
 

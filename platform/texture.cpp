@@ -3,11 +3,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include "platform/files.h"
+#include "platform/image_size.h"
 #include "platform/log.h"
 
 namespace lumen {
@@ -83,6 +86,11 @@ struct PlaceholderTable {
             float h = std::strtof(height.c_str(), &end);
             if (name.empty() || !(w > 0) || !(h > 0))
                 continue;
+            if (!imageSizeAllowed(static_cast<long long>(std::min(w, 1e9f)), static_cast<long long>(std::min(h, 1e9f)))) {
+                logOnce("placeholder-size:" + name, "Placeholder size of \"" + name + "\" beyond " +
+                                                       std::to_string(kMaxImageSide) + " a side: 64x64");
+                continue;
+            }
             sizes.emplace(name, Size(w, h));
         }
     }
@@ -133,7 +141,33 @@ Texture2D* placeholderFor(const std::string& fileName, const char* why)
     return Texture2D::createPlaceholder(fileName, int(size.width), int(size.height));
 }
 
-// Reads an image file into a texture; a placeholder when missing or unreadable.
+// Decodes encoded image bytes unless their header claims more than the
+// engine holds; `tooLarge` says which refusal it was.
+bool decodeBytes(const std::vector<uint8_t>& bytes, int& width, int& height, std::vector<uint8_t>& rgba,
+                 bool& tooLarge)
+{
+    tooLarge = false;
+    long long claimedWidth = 0, claimedHeight = 0;
+    if (readImageSize(bytes.data(), bytes.size(), claimedWidth, claimedHeight) &&
+        !imageSizeAllowed(claimedWidth, claimedHeight)) {
+        tooLarge = true;
+        return false;
+    }
+    if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX))
+        return false;
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    if (!stream || !decodeSurface(IMG_Load_RW(stream, 1), width, height, rgba))
+        return false;
+    if (!imageSizeAllowed(width, height)) { // a format whose header we do not read
+        tooLarge = true;
+        rgba.clear();
+        return false;
+    }
+    return true;
+}
+
+// Reads an image file into a texture; a placeholder when missing, unreadable
+// or too large.
 Texture2D* loadImage(const std::string& fileName)
 {
     std::string path = FileUtils::getInstance()->fullPathForFilename(fileName);
@@ -141,8 +175,9 @@ Texture2D* loadImage(const std::string& fileName)
         return placeholderFor(fileName, "Missing");
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;
-    if (!decodeSurface(IMG_Load(path.c_str()), width, height, rgba))
-        return placeholderFor(fileName, "Unreadable");
+    bool tooLarge = false;
+    if (!decodeBytes(FileUtils::getInstance()->getDataFromFile(path), width, height, rgba, tooLarge))
+        return placeholderFor(fileName, tooLarge ? "Too large (over 8192 a side or 64 megapixels)" : "Unreadable");
     return Texture2D::createWithPixels(fileName, width, height, std::move(rgba));
 }
 
@@ -176,15 +211,14 @@ Texture2D* Texture2D::createPlaceholder(const std::string& name, int width, int 
 
 Texture2D* Texture2D::createWithImageData(const std::string& name, const std::vector<uint8_t>& bytes)
 {
-    if (bytes.empty())
-        return nullptr;
-    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-    if (!stream)
-        return nullptr;
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;
-    if (!decodeSurface(IMG_Load_RW(stream, 1), width, height, rgba))
+    bool tooLarge = false;
+    if (!decodeBytes(bytes, width, height, rgba, tooLarge)) {
+        if (tooLarge)
+            logOnce("image:" + name, "Too large image \"" + name + "\" (over 8192 a side or 64 megapixels)");
         return nullptr;
+    }
     return createWithPixels(name, width, height, std::move(rgba));
 }
 

@@ -7,6 +7,8 @@
 #include "platform/director.h"
 #include "platform/event.h"
 #include "platform/layer.h"
+#include "platform/render/render_texture.h"
+#include "platform/render/sdl_renderer.h"
 #include "platform/renderer.h"
 
 namespace lumen {
@@ -318,9 +320,57 @@ void TransitionCrossFade::onExit()
     _outSceneAlpha = 1.0f;
 }
 
+TransitionCrossFade::~TransitionCrossFade()
+{
+    for (RenderTexture* picture : {_inPicture, _outPicture})
+        if (picture)
+            picture->release();
+}
+
 void TransitionCrossFade::visit(Renderer* renderer, const AffineTransform& parentToWorld)
 {
+    if (!_visible)
+        return;
+    const AffineTransform world = parentToWorld * getNodeToParentTransform();
+    if (dynamic_cast<SdlRenderer*>(renderer) && visitThroughPictures(renderer, world)) {
+        LayeredRenderer ownLayer(renderer, 2 * kLayerZStep, 1.0f);
+        Node::visit(&ownLayer, parentToWorld);
+        return;
+    }
     TransitionScene::visit(renderer, parentToWorld);
+}
+
+bool TransitionCrossFade::visitThroughPictures(Renderer* renderer, const AffineTransform& world)
+{
+    const Size window = Director::getInstance()->getWinSize();
+    const int width = int(std::lround(window.width)), height = int(std::lround(window.height));
+    auto ready = [&](RenderTexture*& picture) {
+        if (picture && (picture->getPixelsWide() != width || picture->getPixelsHigh() != height)) {
+            picture->release();
+            picture = nullptr;
+        }
+        if (!picture && (picture = RenderTexture::create(width, height)))
+            picture->retain();
+        return picture != nullptr;
+    };
+    if (!ready(_inPicture) || !ready(_outPicture))
+        return false;
+    const std::pair<RenderTexture*, Scene*> scenes[] = {{_inPicture, _inScene}, {_outPicture, _outScene}};
+    for (const auto& [picture, scene] : scenes) {
+        picture->beginWithClear(0, 0, 0, 0);
+        if (scene->isVisible())
+            scene->visit(picture->getRenderer(), world);
+        picture->end();
+    }
+    // The incoming picture whole, the outgoing one over it at its alpha (the
+    // renderer blends premultiplied, as sprites do).
+    const uint8_t outAlpha = uint8_t(std::lround(clampf(_outSceneAlpha, 0.0f, 1.0f) * 255));
+    Vertex quad[4];
+    rectQuad(quad, window.width, window.height, Color4B(255, 255, 255, 255), 0, 0, 1, 1);
+    renderer->addQuad(0, _inPicture->getTexture(), BlendFunc::ALPHA_PREMULTIPLIED, quad);
+    rectQuad(quad, window.width, window.height, Color4B(255, 255, 255, outAlpha), 0, 0, 1, 1);
+    renderer->addQuad(kLayerZStep, _outPicture->getTexture(), BlendFunc::ALPHA_PREMULTIPLIED, quad);
+    return true;
 }
 
 } // namespace lumen

@@ -22,6 +22,8 @@
 
 namespace lumen {
 
+class RenderTexture;
+
 class LayerColor;
 
 class TransitionScene : public Scene {
@@ -96,7 +98,11 @@ protected:
     TransitionMoveInR() = default;
 };
 
-// The outgoing scene fades out over the incoming one.
+// The outgoing scene fades out over the incoming one. With a drawing
+// renderer each scene is drawn whole into a picture of the window and the
+// two pictures are blended, so the outgoing scene's background never shows
+// through its own characters; other renderers (recorders) get the scenes'
+// own submissions with the outgoing ones' alpha scaled.
 class TransitionCrossFade : public TransitionScene {
 public:
     static TransitionCrossFade* create(float duration, Scene* scene);
@@ -108,6 +114,11 @@ public:
 
 protected:
     TransitionCrossFade() = default;
+    ~TransitionCrossFade() override;
+    // Draws both scenes into pictures and blends them; false when no picture can be made.
+    bool visitThroughPictures(Renderer* renderer, const AffineTransform& world);
+    RenderTexture* _inPicture = nullptr;
+    RenderTexture* _outPicture = nullptr;
 };
 
 } // namespace lumen

@@ -2,6 +2,8 @@
 
 #include <plist/plist.h>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <climits>
 #include <cstdio>
@@ -304,13 +306,16 @@ bool convertNode(plist_t node, Value& out, int depth)
         out = Value(d);
         return true;
     }
-    case PLIST_STRING:
+    case PLIST_STRING: {
+        // The pointer form: libplist's copying getter asserts on an embedded NUL.
+        uint64_t length = 0;
+        const char* s = plist_get_string_ptr(node, &length);
+        out = Value(s ? std::string(s, static_cast<std::size_t>(length)) : std::string());
+        return true;
+    }
     case PLIST_KEY: {
         char* s = nullptr;
-        if (plist_get_node_type(node) == PLIST_STRING)
-            plist_get_string_val(node, &s);
-        else
-            plist_get_key_val(node, &s);
+        plist_get_key_val(node, &s);
         out = Value(std::string(s ? s : ""));
         std::free(s);
         return true;
@@ -389,6 +394,230 @@ bool looksLikePropertyList(const std::vector<uint8_t>& data)
     return false;
 }
 
+// ---- nesting depth, checked before libplist sees the data --------------------
+// libplist parses and frees by recursion, so a deep enough nest of arrays
+// overflows its stack; these walk the data without recursion.
+
+bool startsWith(const uint8_t* p, const uint8_t* end, const char* text)
+{
+    std::size_t n = std::strlen(text);
+    return static_cast<std::size_t>(end - p) >= n && std::memcmp(p, text, n) == 0;
+}
+
+// Deepest nest of <array> and <dict> elements (comments and CDATA skipped).
+int xmlNestingDepth(const std::vector<uint8_t>& data)
+{
+    const uint8_t* p = data.data();
+    const uint8_t* end = p + data.size();
+    int depth = 0, deepest = 0;
+    auto skipPast = [&](const char* marker) {
+        std::size_t n = std::strlen(marker);
+        while (p < end && !startsWith(p, end, marker))
+            ++p;
+        p = std::min(end, p + n);
+    };
+    while (p < end) {
+        if (*p != '<') {
+            ++p;
+            continue;
+        }
+        if (startsWith(p, end, "<!--")) {
+            skipPast("-->");
+            continue;
+        }
+        if (startsWith(p, end, "<![CDATA[")) {
+            skipPast("]]>");
+            continue;
+        }
+        const bool closing = p + 1 < end && p[1] == '/';
+        const uint8_t* name = p + (closing ? 2 : 1);
+        std::size_t nameLength = 0;
+        if (startsWith(name, end, "array"))
+            nameLength = 5;
+        else if (startsWith(name, end, "dict"))
+            nameLength = 4;
+        const uint8_t* tagEnd = static_cast<const uint8_t*>(std::memchr(p, '>', static_cast<std::size_t>(end - p)));
+        if (!tagEnd)
+            break;
+        const uint8_t after = name + nameLength < end ? name[nameLength] : '>';
+        const bool isContainer = nameLength > 0 && (after == '>' || after == '/' || std::isspace(after));
+        if (isContainer) {
+            if (closing)
+                depth = std::max(0, depth - 1);
+            else if (tagEnd[-1] != '/')
+                deepest = std::max(deepest, ++depth);
+        }
+        p = tagEnd + 1;
+    }
+    return deepest;
+}
+
+// The binary format: a trailer at the end gives the offset table; each object
+// starts with a marker byte whose high nibble is its type and low nibble its
+// count (0xF: an integer object with the count follows).
+class BinaryPlistWalker {
+public:
+    explicit BinaryPlistWalker(const std::vector<uint8_t>& data) : _data(data) {}
+
+    // Deepest nest of arrays, sets and dictionaries; -1 when the structure is
+    // broken (references out of range, a cycle).
+    int depth(int limit)
+    {
+        if (_data.size() < 8 + 32)
+            return -1;
+        const uint8_t* trailer = _data.data() + _data.size() - 32;
+        _offsetSize = trailer[6];
+        _refSize = trailer[7];
+        const uint64_t objects = readBigEndian(trailer + 8, 8);
+        const uint64_t top = readBigEndian(trailer + 16, 8);
+        _offsetTable = readBigEndian(trailer + 24, 8);
+        if (_offsetSize < 1 || _offsetSize > 8 || _refSize < 1 || _refSize > 8 || objects == 0 || top >= objects ||
+            _offsetTable >= _data.size() || objects > (_data.size() - _offsetTable) / _offsetSize)
+            return -1;
+        _objects = objects;
+        _state.assign(static_cast<std::size_t>(objects), kUnseen);
+        _depth.assign(static_cast<std::size_t>(objects), 0);
+        return walk(top, limit);
+    }
+
+private:
+    static constexpr uint8_t kUnseen = 0, kOpen = 1, kDone = 2;
+    struct Frame {
+        uint64_t object;
+        uint64_t refsAt;  // byte offset of the next reference
+        uint64_t refsLeft;
+        int deepestChild;
+        bool container;
+    };
+
+    static uint64_t readBigEndian(const uint8_t* p, int size)
+    {
+        uint64_t v = 0;
+        for (int i = 0; i < size; ++i)
+            v = (v << 8) | p[i];
+        return v;
+    }
+
+    bool read(uint64_t at, int size, uint64_t& v) const
+    {
+        if (at > _data.size() || static_cast<uint64_t>(size) > _data.size() - at)
+            return false;
+        v = readBigEndian(_data.data() + at, size);
+        return true;
+    }
+
+    // The references an object holds: where they start and how many.
+    bool references(uint64_t object, uint64_t& at, uint64_t& count, bool& container) const
+    {
+        uint64_t offset = 0;
+        if (!read(_offsetTable + object * _offsetSize, _offsetSize, offset) || offset >= _data.size())
+            return false;
+        const uint8_t marker = _data[offset];
+        const uint8_t type = marker >> 4;
+        count = 0;
+        at = offset + 1;
+        container = type == 0xA || type == 0xB || type == 0xC || type == 0xD;
+        if (type == 0x6)
+            return !utf16HasNul(offset, marker);
+        if (!container)
+            return true;
+        count = marker & 0x0F;
+        if (count == 0x0F) {
+            uint64_t intMarker = 0;
+            if (!read(at, 1, intMarker) || (intMarker >> 4) != 0x1 || (intMarker & 0x0F) > 3)
+                return false;
+            const int size = 1 << (intMarker & 0x0F);
+            if (!read(at + 1, size, count))
+                return false;
+            at += 1 + static_cast<uint64_t>(size);
+        }
+        if (type == 0xD) {
+            if (count > UINT64_MAX / 2)
+                return false;
+            count *= 2;  // keys, then values
+        }
+        return count <= (_data.size() - std::min<uint64_t>(at, _data.size())) / _refSize;
+    }
+
+    // libplist asserts on a UTF-16 dictionary key holding a NUL: such a file
+    // is refused whole.
+    bool utf16HasNul(uint64_t offset, uint8_t marker) const
+    {
+        uint64_t at = offset + 1, count = marker & 0x0F;
+        if (count == 0x0F) {
+            uint64_t intMarker = 0;
+            if (!read(at, 1, intMarker) || (intMarker >> 4) != 0x1 || (intMarker & 0x0F) > 3)
+                return true;
+            const int size = 1 << (intMarker & 0x0F);
+            if (!read(at + 1, size, count))
+                return true;
+            at += 1 + static_cast<uint64_t>(size);
+        }
+        if (at > _data.size() || count > (_data.size() - at) / 2)
+            return true;
+        for (uint64_t i = 0; i < count; ++i)
+            if (_data[at + 2 * i] == 0 && _data[at + 2 * i + 1] == 0)
+                return true;
+        return false;
+    }
+
+    int walk(uint64_t top, int limit)
+    {
+        std::vector<Frame> stack;
+        auto open = [&](uint64_t object) {
+            uint64_t at = 0, count = 0;
+            bool container = false;
+            if (!references(object, at, count, container))
+                return false;
+            _state[object] = kOpen;
+            stack.push_back(Frame{object, at, count, 0, container});
+            return true;
+        };
+        if (!open(top))
+            return -1;
+        while (!stack.empty()) {
+            if (static_cast<int>(stack.size()) > limit)
+                return static_cast<int>(stack.size());
+            Frame& frame = stack.back();
+            if (frame.refsLeft == 0) {
+                const int own = frame.deepestChild + (frame.container ? 1 : 0);
+                _depth[frame.object] = own;
+                _state[frame.object] = kDone;
+                stack.pop_back();
+                if (!stack.empty())
+                    stack.back().deepestChild = std::max(stack.back().deepestChild, own);
+                continue;
+            }
+            uint64_t child = 0;
+            read(frame.refsAt, _refSize, child);
+            frame.refsAt += _refSize;
+            --frame.refsLeft;
+            if (child >= _objects || _state[child] == kOpen)
+                return -1;
+            if (_state[child] == kDone) {
+                frame.deepestChild = std::max(frame.deepestChild, _depth[child]);
+                continue;
+            }
+            if (!open(child))
+                return -1;
+        }
+        return _depth[top];
+    }
+
+    const std::vector<uint8_t>& _data;
+    int _offsetSize = 0;
+    int _refSize = 0;
+    uint64_t _offsetTable = 0;
+    uint64_t _objects = 0;
+    std::vector<uint8_t> _state;
+    std::vector<int> _depth;
+};
+
+bool isBinaryPropertyList(const std::vector<uint8_t>& data)
+{
+    return data.size() >= 8 && std::memcmp(data.data(), "bplist00", 8) == 0;
+}
+
 } // namespace
 
 bool readPropertyList(const std::vector<uint8_t>& data, Value& out)
@@ -396,6 +625,15 @@ bool readPropertyList(const std::vector<uint8_t>& data, Value& out)
     out = Value();
     if (data.empty() || data.size() > UINT32_MAX || !looksLikePropertyList(data)) {
         log("property list: not a property list (%zu bytes)", data.size());
+        return false;
+    }
+    const int depth = isBinaryPropertyList(data) ? BinaryPlistWalker(data).depth(kMaxDepth) : xmlNestingDepth(data);
+    if (depth < 0) {
+        log("property list: malformed data (%zu bytes)", data.size());
+        return false;
+    }
+    if (depth > kMaxDepth) {
+        log("property list: nested deeper than %d levels (%zu bytes)", kMaxDepth, data.size());
         return false;
     }
     plist_t root = nullptr;

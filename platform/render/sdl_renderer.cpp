@@ -8,6 +8,7 @@
 #include <numeric>
 #include <unordered_map>
 
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/render/blend_mode.h"
 #include "platform/render/placeholder_art.h"
@@ -135,9 +136,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(const SdlRendererConfig& config
 SdlRenderer::SdlRenderer(const SdlRendererConfig& config) : _config(config)
 {
     _collections.emplace_back();
-#ifdef PLUMTUFT_SOURCE_DIR
-    _fontPath = firstFontIn(std::string(PLUMTUFT_SOURCE_DIR) + "/assets/fonts");
-#endif
+    const std::string bundled = FileUtils::bundledAssetsFolder();
+    if (!bundled.empty())
+        _fontPath = firstFontIn(bundled + "fonts");
 }
 
 bool SdlRenderer::open(std::string* error)

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "platform/director.h"
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/texture.h"
 
@@ -48,16 +49,85 @@ void SkeletonAnimation::setFileDataProvider(FileDataProvider p)
     provider() = std::move(p);
 }
 
+namespace {
+
+std::string folderOf(const std::string& path)
+{
+    std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Stands in for a skeleton whose files do not load: one root bone, nothing
+// drawn, no animations, so every caller still gets a node to drive.
+SkeletonData* placeholderSkeleton(const std::string& json)
+{
+    SkeletonData* data = SkeletonData::create();
+    data->name = json;
+    BoneData root;
+    root.name = "root";
+    data->bones.push_back(root);
+    return data;
+}
+
+} // namespace
+
 SkeletonSource SkeletonAnimation::readFiles(const std::string& json, const std::string& atlas, float scale)
 {
     SkeletonSource source;
-    RefPtr<Atlas> parsedAtlas(Atlas::createFromFile(atlas));
-    if (!parsedAtlas)
-        return source;
-    SkeletonJson reader(parsedAtlas.get());
-    reader.setScale(scale);
-    source.data = reader.readSkeletonDataFile(json);
     source.ownsData = true;
+    FileUtils* files = FileUtils::getInstance();
+    const std::vector<std::string> jsonPaths = files->allPathsForFilename(json);
+    const std::vector<std::string> atlasPaths = files->allPathsForFilename(atlas);
+    // Each atlas is read at most once; a failed one is logged by its reader.
+    std::vector<RefPtr<Atlas>> atlases(atlasPaths.size());
+    std::vector<bool> tried(atlasPaths.size(), false);
+    // The first match is read by its own name, as without a fallback (page
+    // images then resolve through the search path); later ones by full path.
+    auto atlasAt = [&](std::size_t i) -> Atlas* {
+        if (!tried[i]) {
+            tried[i] = true;
+            atlases[i] = Atlas::createFromFile(i == 0 ? atlas : atlasPaths[i]);
+        }
+        return atlases[i].get();
+    };
+    if (atlasPaths.empty())
+        Atlas::createFromFile(atlas); // logs that it is missing
+    if (jsonPaths.empty())
+        log("Skeleton '%s': file not found", json.c_str());
+    // Each skeleton file in search order, with the atlas beside it first and
+    // then any other that loads: a user's broken file falls back to the next
+    // one of that name (the generated placeholder).
+    for (std::size_t j = 0; j < jsonPaths.size(); ++j) {
+        const std::string& jsonPath = jsonPaths[j];
+        std::vector<std::size_t> order;
+        for (std::size_t i = 0; i < atlasPaths.size(); ++i)
+            if (folderOf(atlasPaths[i]) == folderOf(jsonPath))
+                order.push_back(i);
+        for (std::size_t i = 0; i < atlasPaths.size(); ++i)
+            if (folderOf(atlasPaths[i]) != folderOf(jsonPath))
+                order.push_back(i);
+        for (std::size_t i : order) {
+            Atlas* parsed = atlasAt(i);
+            if (!parsed)
+                continue;
+            SkeletonJson reader(parsed);
+            reader.setScale(scale);
+            source.data = reader.readSkeletonDataFile(j == 0 ? json : jsonPath);
+            if (source.data) {
+                if (j != 0 || i != 0)
+                    log("Skeleton '%s' with '%s': %s or %s does not load; read %s and %s instead", json.c_str(),
+                        atlas.c_str(), jsonPaths.front().c_str(),
+                        atlasPaths.empty() ? atlas.c_str() : atlasPaths.front().c_str(), jsonPath.c_str(),
+                        atlasPaths[i].c_str());
+                return source;
+            }
+            break; // the skeleton file itself is bad: the next one
+        }
+    }
+    logOnce("skeleton-placeholder:" + json + "|" + atlas,
+            "Skeleton '" + json + "' with '" + atlas + "' does not load: a placeholder skeleton stands in");
+    source.data = placeholderSkeleton(json);
+    source.placeholder = true;
     return source;
 }
 

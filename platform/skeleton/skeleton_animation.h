@@ -33,6 +33,7 @@ class Texture2D;
 struct SkeletonSource {
     RefPtr<SkeletonData> data; // null: the files could not be read
     bool ownsData = true;      // false: shared with others (a cache keeps it)
+    bool placeholder = false;  // the files did not load: a stand-in (not worth caching)
 };
 
 class SkeletonAnimation : public Node {
@@ -41,7 +42,8 @@ public:
         std::function<SkeletonSource(const std::string& json, const std::string& atlas, float scale)>;
 
     // A node from a JSON skeleton and an atlas read at `scale`, through the
-    // provider; null (logged) when the files cannot be read.
+    // provider. Files that do not load fall back as readFiles says; null only
+    // when a provider hands no data.
     static SkeletonAnimation* createWithJsonFile(const std::string& json, const std::string& atlas, float scale = 1);
     // A node on given data; null for null data.
     static SkeletonAnimation* createWithData(SkeletonData* data, bool ownsData = false);
@@ -50,7 +52,10 @@ public:
     // which parses the files afresh for each node).
     static void setFileDataProvider(FileDataProvider provider);
     // Parses the atlas and the JSON (at `scale`) with no provider involved;
-    // the data keeps the atlas. Null data on failure.
+    // the data keeps the atlas. A file that does not load (logged by its
+    // reader) falls back to the next file of that name on the search path,
+    // and when none loads a placeholder skeleton (one root bone, nothing
+    // drawn, no animations) stands in, logged once: the data is never null.
     static SkeletonSource readFiles(const std::string& json, const std::string& atlas, float scale);
 
     bool initWithData(SkeletonData* data, bool ownsData);

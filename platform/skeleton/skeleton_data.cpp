@@ -17,20 +17,31 @@ SkeletonData* SkeletonData::create()
     return data;
 }
 
+// The name maps catch up with entries appended since the last look-up, so
+// reading a file of n bones costs O(n) rather than O(n^2). The first entry
+// of a name wins, as a scan from the front would.
+template <class Entry>
+int findIndex(const std::vector<Entry>& entries, std::unordered_map<std::string, int>& map, std::size_t& indexed,
+              const std::string& name)
+{
+    if (indexed > entries.size()) {
+        map.clear();
+        indexed = 0;
+    }
+    for (; indexed < entries.size(); ++indexed)
+        map.emplace(entries[indexed].name, entries[indexed].index);
+    auto it = map.find(name);
+    return it == map.end() ? -1 : it->second;
+}
+
 int SkeletonData::findBoneIndex(const std::string& boneName) const
 {
-    for (const BoneData& b : bones)
-        if (b.name == boneName)
-            return b.index;
-    return -1;
+    return findIndex(bones, _boneIndex, _bonesIndexed, boneName);
 }
 
 int SkeletonData::findSlotIndex(const std::string& slotName) const
 {
-    for (const SlotData& s : slots)
-        if (s.name == slotName)
-            return s.index;
-    return -1;
+    return findIndex(slots, _slotIndex, _slotsIndexed, slotName);
 }
 
 const BoneData* SkeletonData::findBone(const std::string& boneName) const

@@ -172,6 +172,9 @@ public:
 
 private:
     SkeletonData();
+    // Name look-ups, filled as bones and slots are appended.
+    mutable std::unordered_map<std::string, int> _boneIndex, _slotIndex;
+    mutable std::size_t _bonesIndexed = 0, _slotsIndexed = 0;
 };
 
 } // namespace lumen

@@ -259,10 +259,11 @@ TEST_F(SkeletonCacheTest, TheTableGoesWithTheProviderItBelongsTo)
     EXPECT_EQ(logCount("1 Created From File index"), 1);
 }
 
-TEST_F(SkeletonCacheTest, UnreadableFilesGiveNoNodeAndNoKeys)
+TEST_F(SkeletonCacheTest, UnreadableFilesGiveAPlaceholderNodeAndNoKeys)
 {
     auto missing = build({writableDir() + "none.json", writableDir() + "none.atlas"});
-    EXPECT_FALSE(missing);
+    ASSERT_TRUE(missing);
+    EXPECT_TRUE(missing->getSlotsData().empty());
     EXPECT_TRUE(writes.empty());
 }
 

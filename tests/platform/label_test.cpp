@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "node_test_support.h"
+#include "platform/files.h"
 #include "platform/label.h"
 
 namespace lumen {
@@ -95,6 +100,33 @@ TEST_F(LabelTest, MissingFontFallsBackToTheBundledFontAndLogsOnce)
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(missing->getContentSize(), ttf("Hello")->getContentSize());
     EXPECT_EQ(logCount("NoSuchFont.ttf"), 1);
+}
+
+// A garbage or truncated copy of the bundled font in a user's asset folder
+// made every label vanish with no word.
+TEST_F(LabelTest, ABadCopyOfTheBundledFontIsLoggedAndPassedOver)
+{
+    const std::string good = ttf("Hello")->getFontPath();
+    const Size expected = ttf("Hello")->getContentSize();
+    std::ifstream in(good, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 4096u);
+    struct Case {
+        const char* name;
+        std::string content;
+    };
+    for (const Case& c : {Case{"garbage", std::string(5000, 'x')}, Case{"truncated", bytes.substr(0, 2048)}}) {
+        const std::string folder = FileUtils::getInstance()->getWritablePath() + c.name + "/";
+        std::filesystem::create_directories(folder + "fonts");
+        std::ofstream(folder + kFont, std::ios::binary) << c.content;
+        FileUtils::getInstance()->addSearchPath(folder, true);
+        Label* label = Label::createWithTTF("Hello", kFont, 24);
+        EXPECT_EQ(label->getFontPath(), good) << c.name;
+        EXPECT_EQ(label->getContentSize(), expected) << c.name;
+        EXPECT_EQ(logCount(folder + kFont), 1) << c.name;
+        Label::createWithTTF("Again", kFont, 24);
+        EXPECT_EQ(logCount(folder + kFont), 1) << "once: " << c.name;
+    }
 }
 
 TEST_F(LabelTest, UnknownSystemFontMapsToTheBundledFont)

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -409,3 +411,113 @@ TEST_F(SettingsTest, KillRightAfterOneFlushKeepsIt)
 }
 
 } // namespace
+
+namespace {
+
+void execSql(const std::string& db, const std::string& sql)
+{
+    sqlite3* handle = nullptr;
+    sqlite3_open(db.c_str(), &handle);
+    sqlite3_exec(handle, sql.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_close(handle);
+}
+
+int mentions(const std::vector<std::string>& log, const std::string& fragment)
+{
+    int n = 0;
+    for (const auto& line : log)
+        n += line.find(fragment) != std::string::npos;
+    return n;
+}
+
+} // namespace
+
+// REALs written by hand with sqlite3 beyond the int range were an undefined cast.
+TEST_F(SettingsTest, RealsOutsideTheIntRangeSaturate)
+{
+    open();
+    store->setIntegerForKey("Seed", 1);
+    restart();
+    UserDefault::destroyInstance();
+    execSql(_dir + "settings.db", "INSERT INTO settings VALUES('Big', 1e300), ('Small', -1e19), ('Nan', 1e999 - 1e999), "
+                                  "('Edge', 2147483648.5)");
+    open();
+    EXPECT_EQ(store->getIntegerForKey("Big"), INT_MAX);
+    EXPECT_EQ(store->getIntegerForKey("Small"), INT_MIN);
+    EXPECT_EQ(store->getIntegerForKey("Nan"), 0);
+    EXPECT_EQ(store->getIntegerForKey("Edge"), INT_MAX);
+    EXPECT_TRUE(store->getBoolForKey("Big"));
+}
+
+// Another process holding the write lock froze every flush for the 2 s busy
+// timeout; now a flush returns at once, keeps its values and a later frame
+// writes them.
+TEST_F(SettingsTest, ALockedStoreNeitherBlocksNorLosesAFlush)
+{
+    open();
+    store->setIntegerForKey("PopupFlag", 1);
+    store->flush();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((_dir + "settings.db").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const auto started = std::chrono::steady_clock::now();
+    for (int i = 0; i < 20; ++i) {
+        store->setIntegerForKey("PopupFlag", 2 + i);
+        store->flush();
+        UserDefault::retryStagedFlush();
+    }
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_LT(took, std::chrono::milliseconds(1000)) << "20 flushes against a locked store";
+    EXPECT_TRUE(store->hasStagedValues());
+    EXPECT_EQ(store->getIntegerForKey("PopupFlag"), 21);
+    EXPECT_EQ(mentions(_log, "cannot start a transaction"), 1) << "once per cause";
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    for (int frame = 0; frame < 15 && store->hasStagedValues(); ++frame)
+        UserDefault::retryStagedFlush();
+    EXPECT_FALSE(store->hasStagedValues()) << "a later frame writes them";
+    restart();
+    EXPECT_EQ(store->getIntegerForKey("PopupFlag"), 21);
+}
+
+// A read-only data folder made the WAL open fail, which was taken for damage:
+// the good store was ignored (or moved aside) and the tutorial came back.
+TEST_F(SettingsTest, AStoreInAReadOnlyFolderIsReadAndKept)
+{
+    open();
+    store->setIntegerForKey("PopupFlag", 4);
+    store->setBoolForKey("isFirst", true);
+    UserDefault::destroyInstance();
+    const bool root = geteuid() == 0;
+    auto lock = [&](bool on) {
+        if (root) {
+            std::string cmd = std::string("chattr ") + (on ? "+i" : "-i") + " '" + _dir + "settings.db' '" + _dir +
+                              "' 2>/dev/null";
+            return std::system(cmd.c_str()) == 0;
+        }
+        fs::permissions(_dir, on ? fs::perms::owner_read | fs::perms::owner_exec : fs::perms::owner_all);
+        return true;
+    };
+    if (!lock(true) || std::ofstream(_dir + "probe").good()) {
+        lock(false);
+        GTEST_SKIP() << "cannot make " << _dir << " read-only here";
+    }
+    open();
+    const bool readOnly = store->isReadOnly();
+    const int flag = store->getIntegerForKey("PopupFlag");
+    const bool first = store->getBoolForKey("isFirst");
+    store->setIntegerForKey("PopupFlag", 5);
+    store->flush();
+    const int afterSet = store->getIntegerForKey("PopupFlag");
+    UserDefault::destroyInstance();
+    const bool movedAside = fs::exists(_dir + "settings.db.corrupt-1");
+    lock(false);
+    EXPECT_TRUE(readOnly);
+    EXPECT_EQ(flag, 4);
+    EXPECT_TRUE(first);
+    EXPECT_EQ(afterSet, 5) << "the run goes on with its own values";
+    EXPECT_FALSE(movedAside);
+    EXPECT_EQ(mentions(_log, "progress cannot be saved"), 1);
+    open();
+    EXPECT_EQ(store->getIntegerForKey("PopupFlag"), 4) << "the file is untouched";
+}

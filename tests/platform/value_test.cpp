@@ -197,4 +197,124 @@ TEST(PropertyListTest, TruncatedBinaryNeverCrashes)
     EXPECT_EQ(out.asValueVector().size(), 20u);
 }
 
+
+// A binary property list of `depth` arrays, each holding the next (the last
+// is empty); `loop` makes the last one point back at the first.
+std::vector<uint8_t> nestedBinaryArrays(uint32_t depth, bool loop = false)
+{
+    std::vector<uint8_t> out(bytes("bplist00"));
+    std::vector<uint32_t> offsets;
+    auto put32 = [&](uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out.push_back(uint8_t(v >> shift));
+    };
+    for (uint32_t i = 0; i < depth; ++i) {
+        offsets.push_back(uint32_t(out.size()));
+        const bool last = i + 1 == depth;
+        if (last && !loop) {
+            out.push_back(0xA0);
+        } else {
+            out.push_back(0xA1);
+            put32(last ? 0 : i + 1);
+        }
+    }
+    const uint32_t table = uint32_t(out.size());
+    for (uint32_t offset : offsets)
+        put32(offset);
+    for (int i = 0; i < 6; ++i)
+        out.push_back(0);
+    out.push_back(4); // offset size
+    out.push_back(4); // reference size
+    auto put64 = [&](uint64_t v) {
+        for (int shift = 56; shift >= 0; shift -= 8)
+            out.push_back(uint8_t(v >> shift));
+    };
+    put64(depth);
+    put64(0);
+    put64(table);
+    return out;
+}
+
+std::string nestedXmlArrays(int depth)
+{
+    std::string xml = "<?xml version=\"1.0\"?><plist version=\"1.0\">";
+    for (int i = 0; i < depth; ++i)
+        xml += i % 2 ? "<dict><key>k</key>" : "<array>";
+    xml += "<integer>7</integer>";
+    for (int i = depth; i-- > 0;)
+        xml += i % 2 ? "</dict>" : "</array>";
+    return xml + "</plist>";
+}
+
+// One array holding `count` empty arrays and dictionaries.
+std::string emptyContainers(int count)
+{
+    std::string xml = "<plist><array>";
+    for (int i = 0; i < count; ++i)
+        xml += "<array/><dict />";
+    return xml + "</array></plist>";
+}
+
+// libplist parses and frees by recursion: a 200,000-deep nest crashed it.
+TEST(PropertyListTest, NestsDeeperThanTheLimitAreRefusedBeforeParsing)
+{
+    std::vector<std::string> log;
+    lumen::setLogSink([&](const std::string& line) { log.push_back(line); });
+    lumen::setLogToStderr(false);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> data;
+        bool reads;
+    };
+    const Case cases[] = {
+        {"xml_100_deep", bytes(nestedXmlArrays(100)), true},
+        {"xml_512_deep", bytes(nestedXmlArrays(512)), true},
+        {"xml_513_deep", bytes(nestedXmlArrays(513)), false},
+        {"xml_200000_deep", bytes(nestedXmlArrays(200000)), false},
+        {"xml_empty_containers_do_not_nest", bytes(emptyContainers(2000)), true},
+        {"xml_comment_is_skipped", bytes("<plist><!-- <array><array><array> --><array></array></plist>"), true},
+        {"binary_100_deep", nestedBinaryArrays(100), true},
+        {"binary_200000_deep", nestedBinaryArrays(200000), false},
+        {"binary_cycle", nestedBinaryArrays(3, true), false},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        Value out;
+        EXPECT_EQ(readPropertyList(c.data, out), c.reads) << c.name;
+        if (!c.reads) {
+            ASSERT_EQ(log.size(), 1u) << c.name;
+            EXPECT_NE(log[0].find("property list"), std::string::npos) << c.name;
+        }
+    }
+    lumen::setLogSink(nullptr);
+    lumen::setLogToStderr(true);
+    Value out;
+    ASSERT_TRUE(readPropertyList(nestedBinaryArrays(100), out));
+    int depth = 0;
+    for (const Value* v = &out; v->getType() == Value::Type::VECTOR && !v->asValueVector().empty(); v = &v->asValueVector()[0])
+        ++depth;
+    EXPECT_EQ(depth, 99);
+}
+
+
+// Found by the property-list fuzzer: libplist's own getters assert (and abort
+// the game) on a NUL inside a string or a UTF-16 dictionary key.
+TEST(PropertyListTest, ANulInsideAStringOrKeyNeverAborts)
+{
+    lumen::setLogToStderr(false);
+    const char raw[] = "<plist><dict><key>k</key><string>a\0b</string></dict></plist>";
+    const std::string xml(raw, sizeof raw - 1);
+    Value out;
+    ASSERT_TRUE(readPropertyList(bytes(xml), out));
+    EXPECT_EQ(out.asValueMap().at("k").asString().substr(0, 1), "a");
+    // {"k\0é": "a\0é"} as a binary list with UTF-16 strings.
+    const std::vector<uint8_t> utf16Key = {
+        0x62, 0x70, 0x6c, 0x69, 0x73, 0x74, 0x30, 0x30, 0xd1, 0x01, 0x02, 0x63, 0x00, 0x6b, 0x00, 0x00, 0x00,
+        0xe9, 0x63, 0x00, 0x61, 0x00, 0x00, 0x00, 0xe9, 0x08, 0x0b, 0x12, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+        0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x19};
+    EXPECT_FALSE(readPropertyList(utf16Key, out));
+    lumen::setLogToStderr(true);
+}
+
 } // namespace

@@ -75,11 +75,17 @@ TEST_F(SkeletonNode, CreatedFromPlaceholderFilesWithZeroContentSize)
     EXPECT_EQ(cat->getSlotsData().front().name, "Body");
 }
 
-TEST_F(SkeletonNode, MissingFilesGiveNoNode)
+TEST_F(SkeletonNode, MissingFilesGiveAPlaceholderSkeleton)
 {
-    EXPECT_EQ(SkeletonAnimation::createWithJsonFile("Nope.json", "Cat.atlas"), nullptr);
-    EXPECT_EQ(SkeletonAnimation::createWithJsonFile("Cat.json", "Nope.atlas"), nullptr);
+    for (auto [json, atlas] : {std::pair{"Nope.json", "Cat.atlas"}, std::pair{"Cat.json", "Nope.atlas"}}) {
+        SkeletonAnimation* node = SkeletonAnimation::createWithJsonFile(json, atlas);
+        ASSERT_NE(node, nullptr) << json << " " << atlas;
+        EXPECT_EQ(node->getSkeletonData()->getBones().size(), 1u);
+        EXPECT_TRUE(node->getSlotsData().empty());
+        EXPECT_EQ(node->setAnimation(0, "idle", true), nullptr);
+    }
     EXPECT_GE(logCount("Nope"), 2);
+    EXPECT_EQ(logCount("placeholder skeleton stands in"), 2);
 }
 
 TEST_F(SkeletonNode, StepsItsAnimationEveryFrame)

@@ -247,3 +247,28 @@ TEST_F(Readers, OlderInheritSwitchesAndDefaults)
 }
 
 } // namespace
+
+// Name look-ups while reading were a scan per bone: 100,000 bones froze the
+// title for 45 s. Each bone names the one before it as its parent.
+TEST(LargeSkeleton, AHundredThousandBonesReadWithTheirParentsAndSlots)
+{
+    constexpr int kBones = 100000;
+    std::string json = R"({"skeleton":{"spine":"3.8.99"},"bones":[{"name":"b0"})";
+    for (int i = 1; i < kBones; ++i)
+        json += ",{\"name\":\"b" + std::to_string(i) + "\",\"parent\":\"b" + std::to_string(i - 1) + "\"}";
+    json += R"(],"slots":[)";
+    for (int i = 0; i < kBones; i += 1000)
+        json += std::string(i ? "," : "") + "{\"name\":\"s" + std::to_string(i) + "\",\"bone\":\"b" +
+                std::to_string(kBones - 1 - i) + "\"}";
+    json += "]}";
+    SkeletonJson reader(static_cast<Atlas*>(nullptr));
+    SkeletonData* data = reader.readSkeletonData(json, "many-bones.json");
+    ASSERT_NE(data, nullptr) << reader.getError();
+    ASSERT_EQ(data->getBones().size(), std::size_t(kBones));
+    EXPECT_EQ(data->getBones()[kBones - 1].parent, kBones - 2);
+    EXPECT_EQ(data->findBoneIndex("b54321"), 54321);
+    EXPECT_EQ(data->findBoneIndex("b100000"), -1);
+    EXPECT_EQ(data->findSlotIndex("s99000"), 99);
+    EXPECT_EQ(data->getSlots()[99].bone, kBones - 1 - 99000);
+    AutoreleasePool::getInstance().clear();
+}

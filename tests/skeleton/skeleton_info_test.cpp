@@ -151,3 +151,19 @@ TEST_F(SkeletonInfo, AtlasProblemsAreErrorsNamingFileAndLine)
 }
 
 } // namespace
+
+// The reader builds without SDL: the tool links neither the sound library nor the JVM.
+TEST(SkeletonInfoLinks, NeitherSdlNorTheJvm)
+{
+    FILE* pipe = popen(("ldd " + tool() + " 2>&1").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string libraries;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        libraries.append(buffer, n);
+    pclose(pipe);
+    if (libraries.find("libc.so") == std::string::npos)
+        GTEST_SKIP() << "ldd cannot read " << tool();
+    for (const char* library : {"libSDL2", "libjvm", "libbox2d"})
+        EXPECT_EQ(libraries.find(library), std::string::npos) << library << " in\n" << libraries;
+}
