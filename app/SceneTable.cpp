@@ -88,6 +88,13 @@ void openBurgerPopup(Scene* room)
 
 // ---- bathroom -----------------------------------------------------------
 
+// The basin's touch: the hand wash over the bathroom.
+void OpenHandWashOverBathroom(Scene* room)
+{
+    if (auto* bathroom = dynamic_cast<Phase1_BathView*>(room->getTopLayer()))
+        bathroom->OpenHandWash();
+}
+
 // ---- living room --------------------------------------------------------
 
 // ---- bedroom ------------------------------------------------------------
@@ -146,6 +153,8 @@ const NamedScene kNamedScenes[] = {
 
     // bathroom
     {"Phase1_BathView", [] { Which_Level = 1; return Phase1_BathView::createScene(); }, nullptr},
+    {"Phase1_BathView/BathView_HandWash", [] { Which_Level = 1; return Phase1_BathView::createScene(); },
+     OpenHandWashOverBathroom},
 
     // living room
     {"LivingRoom", [] { Which_Level = 3; return LivingRoom::createScene(); }, nullptr},

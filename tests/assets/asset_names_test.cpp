@@ -56,6 +56,13 @@ const std::map<std::string, std::vector<std::vector<std::string>>> kFormatValues
     {"Kv_Popup_On_Table_Item%d.png", {numbers(1, KitchenView::kBowls)}},
 
     // bathroom
+    // The shampoo and soap bubbles: images 1..3.
+    {"Bobble%d.png", {numbers(1, 3)}},
+    // The hand wash's paws, one pair per fur 1..9.
+    {"BathView_HandWashhand1_Char%d.png", {numbers(1, 9)}},
+    {"BathView_HandWashhand2_Char%d.png", {numbers(1, 9)}},
+    // The water stream's frames.
+    {"HandWash_water%d.png", {{"1", "3", "5", "7", "9"}}},
 
     // living room and tree
 
