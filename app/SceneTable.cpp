@@ -97,6 +97,12 @@ void OpenHandWashOverBathroom(Scene* room)
 
 // ---- living room --------------------------------------------------------
 
+void openTreeDecoration(lumen::Scene* room)
+{
+    if (auto* living = dynamic_cast<LivingRoom*>(room->getTopLayer()))
+        living->OpenTreeDecoration();
+}
+
 // ---- bedroom ------------------------------------------------------------
 
 void openWardrobe(Scene* room)
@@ -158,6 +164,7 @@ const NamedScene kNamedScenes[] = {
 
     // living room
     {"LivingRoom", [] { Which_Level = 3; return LivingRoom::createScene(); }, nullptr},
+    {"LivingRoom/Tree_DecorationView", [] { Which_Level = 3; return LivingRoom::createScene(); }, openTreeDecoration},
 
     // bedroom
     {"SleepingView", [] { Which_Level = 4; return SleepingView::createScene(); }, nullptr},

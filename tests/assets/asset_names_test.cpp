@@ -20,6 +20,7 @@
 #include "pet/UILayer.h"
 #include "rooms/DressupView.h"
 #include "rooms/SleepingView.h"
+#include "rooms/Tree_DecorationView.h"
 
 namespace fs = std::filesystem;
 using namespace plumtuft::assets;
@@ -65,6 +66,26 @@ const std::map<std::string, std::vector<std::vector<std::string>>> kFormatValues
     {"HandWash_water%d.png", {{"1", "3", "5", "7", "9"}}},
 
     // living room and tree
+    // The window's pictures 1..9, the loudspeaker's frames 1..5 and its still 6,
+    // the photo's cat by fur 1..9 and pose 1..4, the photo's caps 1..3.
+    {"Lv_Room_Window%d.png", {numbers(1, 9)}},
+    {"Lv_Room_Tv_Speaker%d.png", {numbers(1, 5)}},
+    {"Lv_Room_Char_Photo_Frame_Cat%d_%d.png", {numbers(1, 9), numbers(1, 4)}},
+    {"Lv_Room_Char_Photo_Frame_Cap%d.png", {numbers(1, 3)}},
+    // The tree decoration's tool buttons 1..7 and, per tool, its variants (5, 8, 7, 4, 8, 10, 5).
+    {"Tree_Decoration_Bottom_Panel_Tool%d.png", {numbers(1, Tree_DecorationView::kTools)}},
+    {"Tree_Deco_Tool1_Item%d.png", {numbers(1, 5)}},
+    {"Tree_Deco_Tool2_Item%d.png", {numbers(1, 8)}},
+    {"Tree_Deco_Tool3_Item%d.png", {numbers(1, 7)}},
+    {"Tree_Deco_Tool4_Item%d.png", {numbers(1, 4)}},
+    {"Tree_Deco_Tool7_Item%d.png", {numbers(1, 5)}},
+    {"Tree_Deco_Tool1_UseItem%d.png", {numbers(1, 5)}},
+    {"Tree_Deco_Tool2_UseItem%d.png", {numbers(1, 8)}},
+    {"Tree_Deco_Tool3_UseItem%d.png", {numbers(1, 7)}},
+    {"Tree_Deco_Tool4_UseItem%d.png", {numbers(1, 4)}},
+    {"Tree_Deco_Tool5_UseItem%d.png", {numbers(1, 8)}},
+    {"Tree_Deco_Tool6_UseItem%d.png", {numbers(1, 10)}},
+    {"Tree_Deco_Tool7_UseItem%d.png", {numbers(1, 5)}},
 
     // bedroom and wardrobe
     {"Lv_Room_Window%d.png", {numbers(1, SleepingView::kLastWindow)}},

@@ -111,10 +111,13 @@ int main(int argc, char** argv)
         if (code != 0)
             std::fprintf(stderr, "road %s: the host exited with %d\n", name.c_str(), code);
     }
+    plumtuft::roads::RoadResult files = plumtuft::roads::checkFiles(expect, data.string());
     fs::remove_all(data, error);
     if (code != 0)
         return 1;
     plumtuft::roads::RoadResult result = plumtuft::roads::checkTrace(expect, readLines(trace));
+    if (result.ok)
+        result = files;
     if (!result.ok) {
         std::fprintf(stderr, "road %s: %s(trace: %s)\n", name.c_str(), result.report.c_str(), trace.c_str());
         return 1;

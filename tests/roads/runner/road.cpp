@@ -1,6 +1,8 @@
 #include "roads/runner/road.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <fstream>
 #include <sstream>
 
 namespace plumtuft::roads {
@@ -38,6 +40,62 @@ std::string excerpt(const std::vector<std::string>& trace, long from, long to, l
     return out;
 }
 
+// `file "NAME" [WxH] [alpha]`; false with `error` set when malformed.
+bool parseFileLine(const std::string& text, FileExpect& file, std::string& error)
+{
+    auto open = text.find('"');
+    auto close = open == std::string::npos ? open : text.find('"', open + 1);
+    if (close == std::string::npos || close == open + 1) {
+        error = "a file line needs a quoted name";
+        return false;
+    }
+    file.name = text.substr(open + 1, close - open - 1);
+    std::istringstream rest(text.substr(close + 1));
+    for (std::string word; rest >> word;) {
+        char x = 0;
+        std::istringstream size(word);
+        if (word == "alpha")
+            file.alpha = true;
+        else if (size >> file.width >> x >> file.height && x == 'x' && file.width > 0 && file.height > 0)
+            continue;
+        else {
+            error = "a file line takes WIDTHxHEIGHT and alpha, not '" + word + "'";
+            return false;
+        }
+    }
+    return true;
+}
+
+uint32_t bigEndian(const unsigned char* bytes)
+{
+    return uint32_t(bytes[0]) << 24 | uint32_t(bytes[1]) << 16 | uint32_t(bytes[2]) << 8 | uint32_t(bytes[3]);
+}
+
+// What is wrong with the file against the expectation; empty when nothing.
+std::string fileProblem(const FileExpect& file, const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return "is not in the data folder";
+    if (file.width == 0 && !file.alpha)
+        return "";
+    // The PNG signature, then the IHDR chunk: width, height, bit depth, colour type.
+    unsigned char head[26] = {};
+    in.read(reinterpret_cast<char*>(head), sizeof head);
+    static const unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (in.gcount() < long(sizeof head) || !std::equal(kSignature, kSignature + 8, head) ||
+        std::string(reinterpret_cast<char*>(head) + 12, 4) != "IHDR")
+        return "is not a PNG";
+    const uint32_t width = bigEndian(head + 16), height = bigEndian(head + 20);
+    if (file.width && (width != uint32_t(file.width) || height != uint32_t(file.height)))
+        return "is " + std::to_string(width) + "x" + std::to_string(height) + ", not " + std::to_string(file.width) +
+               "x" + std::to_string(file.height);
+    const unsigned colourType = head[25];
+    if (file.alpha && colourType != 4 && colourType != 6)
+        return "has no alpha channel (PNG colour type " + std::to_string(colourType) + ")";
+    return "";
+}
+
 } // namespace
 
 RoadExpect parseExpect(const std::string& text)
@@ -58,6 +116,16 @@ RoadExpect parseExpect(const std::string& text)
         std::string text = trimmed(line);
         if (text.empty() || text[0] == '#')
             continue;
+        if (text.rfind("file ", 0) == 0) {
+            FileExpect file;
+            file.line = number;
+            if (!parseFileLine(text, file, expect.error)) {
+                expect.error = "line " + std::to_string(number) + ": " + expect.error;
+                return expect;
+            }
+            expect.files.push_back(file);
+            continue;
+        }
         ExpectLine entry;
         entry.line = number;
         if (text[0] == '!') {
@@ -139,6 +207,20 @@ RoadResult checkTrace(const RoadExpect& expect, const std::vector<std::string>& 
         }
         lastHit = found;
         next = found + 1;
+    }
+    result.ok = true;
+    return result;
+}
+
+RoadResult checkFiles(const RoadExpect& expect, const std::string& dataDir)
+{
+    RoadResult result;
+    for (const FileExpect& file : expect.files) {
+        std::string problem = fileProblem(file, dataDir + "/" + file.name);
+        if (!problem.empty()) {
+            result.report = "line " + std::to_string(file.line) + ": the file \"" + file.name + "\" " + problem + "\n";
+            return result;
+        }
     }
     result.ok = true;
     return result;

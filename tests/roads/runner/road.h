@@ -8,6 +8,9 @@
 // appear anywhere in the run. Blank lines and lines starting `#` are skipped.
 // The runner's own `--relaunch` among the options launches the game once
 // before the road, on the same data folder.
+// A line `file "NAME"` is no trace line: the run must leave the file NAME in
+// its data folder; `file "NAME" 1024x768 alpha` also asks for a PNG of that
+// size with an alpha channel.
 #pragma once
 
 #include <string>
@@ -21,9 +24,18 @@ struct ExpectLine {
     int line = 0;        // in the .expect file
 };
 
+struct FileExpect {
+    std::string name;      // in the data folder
+    int width = 0;         // 0: any size (nor need it be a PNG)
+    int height = 0;
+    bool alpha = false;    // a PNG with an alpha channel
+    int line = 0;          // in the .expect file
+};
+
 struct RoadExpect {
     std::vector<std::string> options;
     std::vector<ExpectLine> lines;
+    std::vector<FileExpect> files;
     std::string error; // empty when the file is good
 };
 
@@ -42,5 +54,8 @@ struct RoadResult {
 
 // Checks the trace lines against the expectation.
 RoadResult checkTrace(const RoadExpect& expect, const std::vector<std::string>& trace);
+
+// Checks the files the expectation names in the run's data folder.
+RoadResult checkFiles(const RoadExpect& expect, const std::string& dataDir);
 
 } // namespace plumtuft::roads
