@@ -16,6 +16,8 @@
 
 #include "hospital/Hospital_MainView.h"
 #include "hospital/Hospital_TeethView.h"
+#include "hospital/Hospital_XrayMachineView.h"
+#include "hospital/Hospital_XrayView.h"
 
 #include "minigames/CommonScreen.h"
 #include "minigames/MiniGame2.h"
@@ -113,6 +115,15 @@ void openWardrobe(Scene* room)
 
 // ---- hospital -----------------------------------------------------------
 
+// A treatment opened on its own leads back, through the hall, to the bathroom.
+template <class Room>
+Scene* treatment()
+{
+    if (Which_Level == 0)
+        Which_Level = 1;
+    return Room::createScene();
+}
+
 // ---- mini-games ---------------------------------------------------------
 
 // The menu is always opened from a room of the home; started by name it
@@ -176,6 +187,8 @@ const NamedScene kNamedScenes[] = {
      nullptr},
     {"Hospital_TeethView", [] { if (Which_Level == 0) Which_Level = 1; return Hospital_TeethView::createScene(); },
      nullptr},
+    {"Hospital_XrayMachineView", treatment<Hospital_XrayMachineView>, nullptr},
+    {"Hospital_XrayView", treatment<Hospital_XrayView>, nullptr},
 
     // mini-games
     {"MinigameLevel_Screen", miniGameMenu, nullptr},

@@ -2,6 +2,7 @@
 
 #include "bridge/demoClass.h"
 #include "hospital/Hospital_TeethView.h"
+#include "hospital/Hospital_XrayMachineView.h"
 #include "pet/HUDLayer.h"
 #include "pet/HintAnimation.h"
 #include "pet/ParticleSetup.h"
@@ -78,8 +79,8 @@ const AilmentRow& ailmentRow(int ailment)
 
 // The treatments the panel items open, by item number (1 teeth, 2 x-ray
 // machine, 3 tail, 4 fever); null where a room is not built.
-Scene* (*const kTreatments[Hospital_MainView::kPanelItems + 1])() = {nullptr, Hospital_TeethView::createScene, nullptr,
-                                                                     nullptr, nullptr};
+Scene* (*const kTreatments[Hospital_MainView::kPanelItems + 1])() = {
+    nullptr, Hospital_TeethView::createScene, Hospital_XrayMachineView::createScene, nullptr, nullptr};
 
 EventDispatcher* dispatcher()
 {

@@ -104,6 +104,7 @@ const std::map<std::string, std::vector<std::vector<std::string>>> kFormatValues
     {"TeethView_Tool3_Dirt%d.png", {numbers(1, 2)}},
     {"TeethView_Tool5_Dirt%d.png", {numbers(1, 5)}},
     {"TeethView_OpenMouth_Teeth%d.png", {numbers(1, 2)}},
+    {"XrayView_Machine_Light%d.png", {numbers(1, 3)}},
 
     // mini-games
     {"LevelScreen_Level%d.png", {numbers(1, MinigameLevel_Screen::kGames)}},
