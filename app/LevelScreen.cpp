@@ -1,4 +1,5 @@
 #include "app/LevelScreen.h"
+#include "common/TouchBinding.h"
 
 #include "app/LanguageSelection.h"
 #include "app/MainScreen.h"
@@ -94,12 +95,7 @@ bool LevelScreen::init()
     Key_Listener->setEnabled(false);
     scheduleOnce(schedule_selector(LevelScreen::EnabledKeyBack), 2);
 
-    EventListenerTouchOneByOne* touchListener = EventListenerTouchOneByOne::create();
-    touchListener->onTouchBegan = CC_CALLBACK_2(LevelScreen::onTouchesBegan, this);
-    touchListener->onTouchMoved = CC_CALLBACK_2(LevelScreen::onTouchesMoved, this);
-    touchListener->onTouchEnded = CC_CALLBACK_2(LevelScreen::onTouchesEnded, this);
-    touchListener->onTouchCancelled = CC_CALLBACK_2(LevelScreen::onTouchesEnded, this);
-    dispatcher->addEventListenerWithSceneGraphPriority(touchListener, this);
+    BindTouches(this, false);
 
     MoreAppBTNCommon* moreApps = MoreAppBTNCommon::create();
     addChild(moreApps, 100);

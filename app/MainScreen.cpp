@@ -1,4 +1,5 @@
 #include "app/MainScreen.h"
+#include "common/TouchBinding.h"
 
 #include "app/LanguageSelection.h"
 #include "app/LevelScreen.h"
@@ -258,12 +259,7 @@ void MainScreen::listen()
     Key_Listener->setEnabled(false);
     scheduleOnce(schedule_selector(MainScreen::EnabledKeyBack), 1);
 
-    Touch_Listener = EventListenerTouchOneByOne::create();
-    Touch_Listener->onTouchBegan = CC_CALLBACK_2(MainScreen::onTouchesBegan, this);
-    Touch_Listener->onTouchMoved = CC_CALLBACK_2(MainScreen::onTouchesMoved, this);
-    Touch_Listener->onTouchEnded = CC_CALLBACK_2(MainScreen::onTouchesEnded, this);
-    Touch_Listener->onTouchCancelled = CC_CALLBACK_2(MainScreen::onTouchesEnded, this);
-    dispatcher->addEventListenerWithSceneGraphPriority(Touch_Listener, this);
+    Touch_Listener = BindTouches(this, false);
     dispatcher->setEnabled(true);
 }
 

@@ -1,4 +1,5 @@
 #include "app/Tutorial.h"
+#include "common/TouchBinding.h"
 
 #include "bridge/demoClass.h"
 #include "common/VantuMultiLanguageString.h"
@@ -140,12 +141,7 @@ void Tutorial::listen()
     Key_Listener->setEnabled(false);
     scheduleOnce(schedule_selector(Tutorial::EnabledKeyBack), 1);
 
-    Touch_Listener = EventListenerTouchOneByOne::create();
-    Touch_Listener->onTouchBegan = CC_CALLBACK_2(Tutorial::onTouchesBegan, this);
-    Touch_Listener->onTouchMoved = CC_CALLBACK_2(Tutorial::onTouchesMoved, this);
-    Touch_Listener->onTouchEnded = CC_CALLBACK_2(Tutorial::onTouchesEnded, this);
-    Touch_Listener->onTouchCancelled = CC_CALLBACK_2(Tutorial::onTouchesEnded, this);
-    dispatcher->addEventListenerWithSceneGraphPriority(Touch_Listener, this);
+    Touch_Listener = BindTouches(this, false);
     dispatcher->setEnabled(true);
 }
 

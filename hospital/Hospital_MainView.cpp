@@ -1,4 +1,5 @@
 #include "hospital/Hospital_MainView.h"
+#include "common/TouchBinding.h"
 
 #include "bridge/demoClass.h"
 #include "hospital/Hospital_FeverView.h"
@@ -265,13 +266,7 @@ void Hospital_MainView::BindInput()
     getEventDispatcher()->addEventListenerWithSceneGraphPriority(Key_Listener, this);
     scheduleOnce(schedule_selector(Hospital_MainView::EnabledKeyBack), 2.0f);
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchesBegan(touch, event); };
-    listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchesMoved(touch, event); };
-    listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchesEnded(touch, event); };
-    // A cancelled touch ends like a lifted one: a dragged blob goes home or into the bin.
-    listener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchesEnded(touch, event); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    BindTouches(this, false);
 }
 
 void Hospital_MainView::onKeyReleased(EventKeyboard::KeyCode, Event*) {}

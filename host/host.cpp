@@ -264,6 +264,9 @@ void Host::reenterStartScene()
         _openedPopup = nullptr;
     }
     _startSceneGoneSince = -1;
+    // As a run that starts in the scene has it: input on. A lock of the scene
+    // left behind ends with that scene; the game's own ways in keep theirs.
+    lumen::Director::getInstance()->getEventDispatcher()->setEnabled(true);
     startNamedScene();
 }
 

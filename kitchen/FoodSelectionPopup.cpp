@@ -1,4 +1,5 @@
 #include "kitchen/FoodSelectionPopup.h"
+#include "common/TouchBinding.h"
 
 #include <climits>
 #include <cstdlib>
@@ -111,13 +112,7 @@ bool FoodSelectionPopup::init()
     Key_Listener->setEnabled(false);
     scheduleOnce(schedule_selector(FoodSelectionPopup::EnabledKeyBack), 2.0f);
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchesBegan(touch, event); };
-    listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchesMoved(touch, event); };
-    listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchesEnded(touch, event); };
-    listener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchesEnded(touch, event); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    BindTouches(this, true);
     LockInput(this, 1.5f);
     return true;
 }

@@ -1,4 +1,5 @@
 #include "kitchen/FoodTableView.h"
+#include "common/TouchBinding.h"
 
 #include <climits>
 #include <cstdlib>
@@ -112,14 +113,7 @@ bool FoodTableView::init()
     Key_Listener->setEnabled(false);
     scheduleOnce(schedule_selector(FoodTableView::EnabledKeyBack), 2.0f);
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(false);
-    listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchesBegan(touch, event); };
-    listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchesMoved(touch, event); };
-    listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchesEnded(touch, event); };
-    // A cancelled touch ends like a lifted one: nothing stays held.
-    listener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchesEnded(touch, event); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    BindTouches(this, false);
     return true;
 }
 

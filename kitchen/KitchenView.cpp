@@ -1,4 +1,5 @@
 #include "kitchen/KitchenView.h"
+#include "common/TouchBinding.h"
 
 #include <algorithm>
 
@@ -248,14 +249,7 @@ void KitchenView::registerInput()
     Key_Listener->setEnabled(false);
     scheduleOnce(schedule_selector(KitchenView::EnabledKeyBack), 2.0f);
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(false);
-    listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchesBegan(touch, event); };
-    listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchesMoved(touch, event); };
-    listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchesEnded(touch, event); };
-    // A cancelled touch ends like a lifted one: nothing stays in the finger.
-    listener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchesEnded(touch, event); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    BindTouches(this, false);
 }
 
 void KitchenView::onKeyReleased(EventKeyboard::KeyCode, Event*) {}

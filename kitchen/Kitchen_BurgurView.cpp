@@ -1,4 +1,5 @@
 #include "kitchen/Kitchen_BurgurView.h"
+#include "common/TouchBinding.h"
 
 #include <algorithm>
 
@@ -116,14 +117,7 @@ bool Kitchen_BurgurView::init()
     Key_Listener->setEnabled(false);
     scheduleOnce(schedule_selector(Kitchen_BurgurView::EnabledKeyBack), 2.0f);
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchesBegan(touch, event); };
-    listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchesMoved(touch, event); };
-    listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchesEnded(touch, event); };
-    // A cancelled touch lets go of the tool like a lifted one.
-    listener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchesEnded(touch, event); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    BindTouches(this, true);
     return true;
 }
 

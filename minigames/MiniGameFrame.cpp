@@ -1,4 +1,5 @@
 #include "minigames/MiniGameFrame.h"
+#include "common/TouchBinding.h"
 
 #include <algorithm>
 
@@ -105,13 +106,7 @@ void MiniGameFrame::MakeKeyListener(bool enabled)
 
 void MiniGameFrame::MakeTouchListener(bool swallow)
 {
-    Touch_Listener = EventListenerTouchOneByOne::create();
-    Touch_Listener->setSwallowTouches(swallow);
-    Touch_Listener->onTouchBegan = CC_CALLBACK_2(MiniGameFrame::onTouchesBegan, this);
-    Touch_Listener->onTouchMoved = CC_CALLBACK_2(MiniGameFrame::onTouchesMoved, this);
-    Touch_Listener->onTouchEnded = CC_CALLBACK_2(MiniGameFrame::onTouchesEnded, this);
-    Touch_Listener->onTouchCancelled = CC_CALLBACK_2(MiniGameFrame::onTouchesEnded, this);
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(Touch_Listener, this);
+    Touch_Listener = BindTouches(this, swallow);
 }
 
 void MiniGameFrame::SwitchInputOn()

@@ -1,4 +1,5 @@
 #include "minigames/MinigameLevel_Screen.h"
+#include "common/TouchBinding.h"
 
 #include "bridge/demoClass.h"
 #include "minigames/MiniGameDispatch.h"
@@ -145,13 +146,7 @@ void MinigameLevel_Screen::registerListeners()
     Key_Listener->setEnabled(false);
     scheduleOnce(schedule_selector(MinigameLevel_Screen::EnabledKeyBack), kKeyBackDelay);
 
-    auto* touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(false);
-    touches->onTouchBegan = CC_CALLBACK_2(MinigameLevel_Screen::onTouchesBegan, this);
-    touches->onTouchMoved = CC_CALLBACK_2(MinigameLevel_Screen::onTouchesMoved, this);
-    touches->onTouchEnded = CC_CALLBACK_2(MinigameLevel_Screen::onTouchesEnded, this);
-    touches->onTouchCancelled = CC_CALLBACK_2(MinigameLevel_Screen::onTouchesEnded, this);
-    dispatcher->addEventListenerWithSceneGraphPriority(touches, this);
+    BindTouches(this, false);
 }
 
 void MinigameLevel_Screen::lockInputWhileOpening()

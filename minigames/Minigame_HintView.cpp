@@ -1,4 +1,5 @@
 #include "minigames/Minigame_HintView.h"
+#include "common/TouchBinding.h"
 
 #include "common/VantuMultiLanguageString.h"
 #include "minigames/MinigameLevel_Screen.h"
@@ -97,13 +98,7 @@ void Minigame_HintView::registerListeners()
     Key_Listener->setEnabled(false);
     scheduleOnce(schedule_selector(Minigame_HintView::EnabledKeyBack), kKeyBackDelay);
 
-    Touch_Listener = EventListenerTouchOneByOne::create();
-    Touch_Listener->onTouchBegan = CC_CALLBACK_2(Minigame_HintView::onTouchesBegan, this);
-    Touch_Listener->onTouchMoved = CC_CALLBACK_2(Minigame_HintView::onTouchesMoved, this);
-    Touch_Listener->onTouchEnded = CC_CALLBACK_2(Minigame_HintView::onTouchesEnded, this);
-    Touch_Listener->onTouchCancelled = CC_CALLBACK_2(Minigame_HintView::onTouchesEnded, this);
-    dispatcher->addEventListenerWithSceneGraphPriority(Touch_Listener, this);
-    Touch_Listener->setSwallowTouches(true);
+    Touch_Listener = BindTouches(this, true);
     Touch_Listener->setEnabled(false);
     scheduleOnce(schedule_selector(Minigame_HintView::Touch_Enable), kTouchDelay);
 }

@@ -1,4 +1,5 @@
 #include "pet/Common_DirtView.h"
+#include "common/TouchBinding.h"
 
 #include <cstdio>
 
@@ -89,13 +90,7 @@ bool Common_DirtView::init()
     Key_Listener->setEnabled(false);
     scheduleOnce(schedule_selector(Common_DirtView::EnableKeyBack), 2.0f);
 
-    auto* touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(false);
-    touches->onTouchBegan = CC_CALLBACK_2(Common_DirtView::onTouchesBegan, this);
-    touches->onTouchMoved = CC_CALLBACK_2(Common_DirtView::onTouchesMoved, this);
-    touches->onTouchEnded = CC_CALLBACK_2(Common_DirtView::onTouchesEnded, this);
-    touches->onTouchCancelled = CC_CALLBACK_2(Common_DirtView::onTouchesEnded, this);
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
+    BindTouches(this, false);
 
     scheduleOnce(schedule_selector(Common_DirtView::Entry_Sound), 1.0f);
     return true;

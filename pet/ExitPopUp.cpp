@@ -1,4 +1,5 @@
 #include "pet/ExitPopUp.h"
+#include "common/TouchBinding.h"
 
 #include "app/LevelScreen.h"
 #include "bridge/demoClass.h"
@@ -82,15 +83,9 @@ void ExitPopUp::registerListeners()
     Key_Listener->setEnabled(false);
     scheduleOnce(schedule_selector(ExitPopUp::EnabledKeyBack), 1.0f);
 
-    Touch_Listener = EventListenerTouchOneByOne::create();
-    Touch_Listener->onTouchBegan = CC_CALLBACK_2(ExitPopUp::onTouchesBegan, this);
-    Touch_Listener->onTouchMoved = CC_CALLBACK_2(ExitPopUp::onTouchesMoved, this);
-    Touch_Listener->onTouchEnded = CC_CALLBACK_2(ExitPopUp::onTouchesEnded, this);
-    Touch_Listener->onTouchCancelled = CC_CALLBACK_2(ExitPopUp::onTouchesEnded, this);
-    dispatcher->addEventListenerWithSceneGraphPriority(Touch_Listener, this);
+    Touch_Listener = BindTouches(this, true);
     // The popup must answer even when a room had locked input.
     dispatcher->setEnabled(true);
-    Touch_Listener->setSwallowTouches(true);
 }
 
 void ExitPopUp::EnabledKeyBack(float)

@@ -1,4 +1,5 @@
 #include "pet/HUDLayer.h"
+#include "common/TouchBinding.h"
 
 #include "bridge/demoClass.h"
 #include "pet/HintAnimation.h"
@@ -100,14 +101,7 @@ bool HUDLayer::init()
     SchedulePopup(5.0f);
     scheduleOnce(schedule_selector(HUDLayer::EnabledKeyBack), 1.0f);
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(false);
-    listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchesBegan(touch, event); };
-    listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchesMoved(touch, event); };
-    listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchesEnded(touch, event); };
-    // A touch the system takes away ends like a lifted finger, so nothing stays held.
-    listener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchesEnded(touch, event); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    BindTouches(this, false);
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "pet/MoreAppBTNCommon.h"
+#include "common/TouchBinding.h"
 
 #include "bridge/demoClass.h"
 
@@ -30,13 +31,7 @@ bool MoreAppBTNCommon::init()
     addChild(Img_More_Btn, kButtonZ);
     Img_More_Btn->setVisible(false);
 
-    Touch_Listener = EventListenerTouchOneByOne::create();
-    Touch_Listener->setSwallowTouches(false);
-    Touch_Listener->onTouchBegan = CC_CALLBACK_2(MoreAppBTNCommon::onTouchesBegan, this);
-    Touch_Listener->onTouchMoved = CC_CALLBACK_2(MoreAppBTNCommon::onTouchesMoved, this);
-    Touch_Listener->onTouchEnded = CC_CALLBACK_2(MoreAppBTNCommon::onTouchesEnded, this);
-    Touch_Listener->onTouchCancelled = CC_CALLBACK_2(MoreAppBTNCommon::onTouchesEnded, this);
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(Touch_Listener, this);
+    Touch_Listener = BindTouches(this, false);
 
     log("More download c++ called");
     scheduleUpdate();

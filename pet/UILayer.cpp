@@ -1,4 +1,5 @@
 #include "pet/UILayer.h"
+#include "common/TouchBinding.h"
 
 #include <cstdio>
 #include <string>
@@ -150,13 +151,7 @@ void UILayer::buildActivityButtons()
 
 void UILayer::registerTouches()
 {
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(false);
-    listener->onTouchBegan = CC_CALLBACK_2(UILayer::onTouchesBegan, this);
-    listener->onTouchMoved = CC_CALLBACK_2(UILayer::onTouchesMoved, this);
-    listener->onTouchEnded = CC_CALLBACK_2(UILayer::onTouchesEnded, this);
-    listener->onTouchCancelled = CC_CALLBACK_2(UILayer::onTouchesEnded, this);
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    BindTouches(this, false);
 }
 
 void UILayer::EnabledKeyBack(float)

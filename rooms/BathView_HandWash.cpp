@@ -1,4 +1,5 @@
 #include "rooms/BathView_HandWash.h"
+#include "rooms/SoapBubbles.h"
 
 #include <algorithm>
 
@@ -351,25 +352,9 @@ void BathView_HandWash::latherPaws()
     }
     Img_Wash_Soap->runAction(DelayTime::create(0.1f));
 
-    Sprite* bubble = createSprite(this, getFormatedString("Bobble%d.png", 1 + int(randomU32() % 3)), soap, 1);
-    bubble->setOpacity(200);
-    bubble->setScale(0);
-    float seconds = 2 + random01();
-    float first = 0.4f * random01();
-    float dx = 100 - 200 * random01();
-    float dy = 100 - 200 * random01();
-    float last = 0.5f + 0.2f * random01();
-    bubble->runAction(Sequence::create(
-        ScaleTo::create(0, first),
-        EaseSineOut::create(Spawn::create(MoveBy::create(seconds, Vec2(dx, dy)), ScaleTo::create(seconds, last))),
-        CallFunc::create([this, bubble] { popBubble(bubble); }), RemoveSelf::create()));
+    AddDriftingSoapBubble(this, getFormatedString("Bobble%d.png", 1 + int(randomU32() % 3)), soap, 1);
 }
 
-void BathView_HandWash::popBubble(Sprite* bubble)
-{
-    bubble->setVisible(false);
-    AddParticle(this, "Bubble_Blast.plist", bubble->getPosition(), false, true, 0);
-}
 
 void BathView_HandWash::onTouchesEnded(Touch* touch, Event*)
 {

@@ -93,7 +93,6 @@ private:
     void sendDuckHome();
     void movePaw(Sprite* paw, float minX, float maxX);
     void latherPaws();
-    void popBubble(Sprite* bubble);
 
     // The close's bookkeeping has run.
     bool Is_Closed = false;

@@ -1,4 +1,5 @@
 #include "rooms/Phase1_BathView.h"
+#include "rooms/SoapBubbles.h"
 
 #include <algorithm>
 #include <vector>
@@ -403,7 +404,7 @@ bool Phase1_BathView::popShampooBubble()
     for (Sprite* bubble : bubbles) {
         if (bubble->isVisible() && holds(bubble, Touch_Pos)) {
             bubble->stopAllActions();
-            popBubble(bubble);
+            PopSoapBubble(this, bubble);
             bubble->removeFromParent();
             return true;
         }
@@ -917,28 +918,11 @@ void Phase1_BathView::makeShampooBubble()
         DelayTime::create(wait), ScaleTo::create(0, first),
         Spawn::create(EaseSineOut::create(MoveTo::create(seconds, Vec2(x, y))),
                       EaseSineOut::create(ScaleTo::create(seconds, last))),
-        CallFunc::create([this, bubble] { popBubble(bubble); }), RemoveSelf::create()));
+        CallFunc::create([this, bubble] { PopSoapBubble(this, bubble); }), RemoveSelf::create()));
 }
 
 void Phase1_BathView::makeSoapBubble(const Vec2& at)
 {
     std::string image = bubbleImage();
-    Sprite* bubble = createSprite(this, image, at, Hud_Layer->getLocalZOrder());
-    bubble->setOpacity(200);
-    bubble->setScale(0);
-    float seconds = 2 + random01();
-    float first = 0.4f * random01();
-    float dx = 100 - 200 * random01();
-    float dy = 100 - 200 * random01();
-    float last = 0.5f + 0.2f * random01();
-    bubble->runAction(Sequence::create(
-        ScaleTo::create(0, first),
-        EaseSineOut::create(Spawn::create(MoveBy::create(seconds, Vec2(dx, dy)), ScaleTo::create(seconds, last))),
-        CallFunc::create([this, bubble] { popBubble(bubble); }), RemoveSelf::create()));
-}
-
-void Phase1_BathView::popBubble(Sprite* bubble)
-{
-    bubble->setVisible(false);
-    AddParticle(this, "Bubble_Blast.plist", bubble->getPosition(), false, true, 0);
+    AddDriftingSoapBubble(this, image, at, Hud_Layer->getLocalZOrder());
 }

@@ -192,6 +192,4 @@ private:
     // ---- bubbles --------------------------------------------------------------------------
     void makeShampooBubble();
     void makeSoapBubble(const Vec2& at);
-    // Hides the bubble, leaves a burst where it was, and removes it.
-    void popBubble(Sprite* bubble);
 };

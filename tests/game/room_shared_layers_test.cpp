@@ -1,7 +1,9 @@
-// The four rooms of the home in their minimal form: each builds its own cat
-// layer, top bar, dirt overlay and hint layers, so the need cycle can be
-// played through them: the bubble leads from room to room, the top bar's home
-// button opens the exit popup and its confirm returns to the level screen.
+// What the four rooms of the home share: each builds its own cat layer, top
+// bar, dirt overlay and hint layers (the living room and the bedroom also a
+// particle layer) at its own z-orders, squeezes itself so the top bar's
+// buttons lie in the window, dresses its cat, cleans a smudge, and leaves by
+// the bubble to the room of the next need or by the home button's exit popup.
+// The bubble cycle walks through all four rooms.
 #include <string>
 
 #include "app/LevelScreen.h"
@@ -22,7 +24,7 @@ namespace {
 using plumtuft::test::findByType;
 using screens_test::ScreensTest;
 
-// What every room keeps of its shared layers, whatever its class.
+// The shared layers of a room, whatever its class.
 struct RoomParts {
     Layer* room = nullptr;
     HUDLayer* hud = nullptr;
@@ -78,7 +80,7 @@ int childrenOfType(Node* parent)
     return count;
 }
 
-class StandinRoomTest : public ScreensTest, public ::testing::WithParamInterface<RoomCase> {
+class RoomSharedLayersTest : public ScreensTest, public ::testing::WithParamInterface<RoomCase> {
 protected:
     RoomParts open(const RoomCase& room)
     {
@@ -107,7 +109,7 @@ protected:
     }
 };
 
-TEST_P(StandinRoomTest, BuildsItsOwnCatTopBarAndDirtOverlayAtTheRoomsZOrders)
+TEST_P(RoomSharedLayersTest, BuildsItsOwnCatTopBarAndDirtOverlayAtTheRoomsZOrders)
 {
     const RoomCase& c = GetParam();
     RoomParts parts = open(c);
@@ -128,7 +130,7 @@ TEST_P(StandinRoomTest, BuildsItsOwnCatTopBarAndDirtOverlayAtTheRoomsZOrders)
     EXPECT_EQ(childrenOfType<ParticleSetup>(parts.room), c.particles);
 }
 
-TEST_P(StandinRoomTest, RoomIsSqueezedSoTheTopBarsButtonsLieInTheWindow)
+TEST_P(RoomSharedLayersTest, RoomIsSqueezedSoTheTopBarsButtonsLieInTheWindow)
 {
     const RoomCase& c = GetParam();
     RoomParts parts = open(c);
@@ -141,7 +143,7 @@ TEST_P(StandinRoomTest, RoomIsSqueezedSoTheTopBarsButtonsLieInTheWindow)
     }
 }
 
-TEST_P(StandinRoomTest, CatWearsTheSavedOutfit)
+TEST_P(RoomSharedLayersTest, CatWearsTheSavedOutfit)
 {
     settings()->setIntegerForKey("Character_Dressup_Item4", 2);
     RoomParts parts = open(GetParam());
@@ -150,7 +152,7 @@ TEST_P(StandinRoomTest, CatWearsTheSavedOutfit)
     EXPECT_EQ(skin->name, "2");
 }
 
-TEST_P(StandinRoomTest, DirtOverlayShowsTheRoomsSmudgesAndASmudgeCleansOnATap)
+TEST_P(RoomSharedLayersTest, DirtOverlayShowsTheRoomsSmudgesAndASmudgeCleansOnATap)
 {
     const RoomCase& c = GetParam();
     std::string smudge = "IsDayChangedLevel" + std::to_string(c.level) + "1";
@@ -164,7 +166,7 @@ TEST_P(StandinRoomTest, DirtOverlayShowsTheRoomsSmudgesAndASmudgeCleansOnATap)
     EXPECT_FALSE(settings()->getBoolForKey(smudge.c_str(), true));
 }
 
-TEST_P(StandinRoomTest, DimmingSheetShowsInEveryRoomButTheBedroom)
+TEST_P(RoomSharedLayersTest, DimmingSheetShowsInEveryRoomButTheBedroom)
 {
     const RoomCase& c = GetParam();
     std::string sheet = "IsDayChangedLevel" + std::to_string(c.level) + "6";
@@ -173,7 +175,7 @@ TEST_P(StandinRoomTest, DimmingSheetShowsInEveryRoomButTheBedroom)
     EXPECT_EQ(parts.dirt->Img_Dirt_Sheet->isVisible(), c.level != 4);
 }
 
-TEST_P(StandinRoomTest, BubbleTapLeadsToTheRoomOfTheNextNeed)
+TEST_P(RoomSharedLayersTest, BubbleTapLeadsToTheRoomOfTheNextNeed)
 {
     const RoomCase& here = GetParam();
     const RoomCase& next = roomOfNeed(here.need % 4 + 1);
@@ -189,7 +191,7 @@ TEST_P(StandinRoomTest, BubbleTapLeadsToTheRoomOfTheNextNeed)
     EXPECT_NE(arrived.hud, nullptr);
 }
 
-TEST_P(StandinRoomTest, HomeButtonOpensTheExitPopupAndYesReturnsToTheLevelScreen)
+TEST_P(RoomSharedLayersTest, HomeButtonOpensTheExitPopupAndYesReturnsToTheLevelScreen)
 {
     RoomParts parts = open(GetParam());
     advanceSeconds(1.0);
@@ -202,7 +204,7 @@ TEST_P(StandinRoomTest, HomeButtonOpensTheExitPopupAndYesReturnsToTheLevelScreen
     EXPECT_TRUE(sceneIs<LevelScreen>());
 }
 
-TEST_P(StandinRoomTest, HomeButtonsNoKeepsTheRoomRunning)
+TEST_P(RoomSharedLayersTest, HomeButtonsNoKeepsTheRoomRunning)
 {
     RoomParts parts = open(GetParam());
     advanceSeconds(1.0);
@@ -216,7 +218,7 @@ TEST_P(StandinRoomTest, HomeButtonsNoKeepsTheRoomRunning)
     EXPECT_EQ(current(GetParam()).room, parts.room);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rooms, StandinRoomTest, ::testing::ValuesIn(kRooms),
+INSTANTIATE_TEST_SUITE_P(Rooms, RoomSharedLayersTest, ::testing::ValuesIn(kRooms),
                          [](const ::testing::TestParamInfo<RoomCase>& info) {
                              std::string name = info.param.name;
                              for (char& ch : name)
@@ -225,9 +227,9 @@ INSTANTIATE_TEST_SUITE_P(Rooms, StandinRoomTest, ::testing::ValuesIn(kRooms),
                              return name;
                          });
 
-class StandinRoomCycleTest : public StandinRoomTest {};
+class RoomNeedCycleTest : public RoomSharedLayersTest {};
 
-TEST_F(StandinRoomCycleTest, TheNeedCycleWalksThroughAllFourRoomsByTheBubble)
+TEST_F(RoomNeedCycleTest, TheNeedCycleWalksThroughAllFourRoomsByTheBubble)
 {
     RoomParts parts = open(kRooms[0]);
     for (int need : {2, 3, 4, 1}) {
