@@ -159,6 +159,8 @@ void Hospital_FeverView::CreateTool()
 
     AddToolPanel();
     for (int k = 1; k <= kTools; ++k) {
+        Img_Panel_Tool[k]->setLocalZOrder(0);
+        Img_Use_Tool[k]->setLocalZOrder(100);  // above the zoom view
         Img_Use_Tool[k]->setVisible(false);
         if (k > kFirstSet)
             Img_Panel_Tool[k]->setScale(0);
@@ -378,7 +380,6 @@ void Hospital_FeverView::EyeDrops(const Rect& box)
         return;
     Sprite* use = Use();
     use->setPosition(Eye_Point[k]);
-    const Rect dropper = use->getBoundingBox();
     auto drop = CallFunc::create([this] {
         SimpleAudioEngine::getInstance()->playEffect("Eye drop.mp3");
         const char* eye = Drops_Given == 2 ? "left-eye" : "right-eye";
@@ -386,7 +387,7 @@ void Hospital_FeverView::EyeDrops(const Rect& box)
         SetSlotAlpha(cat, eye, SlotAlpha(cat, eye) - kDropFade);
     });
     Img_Eye_Drop->runAction(Sequence::create(
-        Place::create(Vec2(dropper.getMidX(), dropper.getMinY())),
+        Place::create(Vec2(box.getMidX(), box.getMinY())),  // under the dropper where the finger held it
         Repeat::create(Sequence::create(FadeIn::create(0.1f), MoveBy::create(0.5f, Vec2(0, -30)), FadeOut::create(0.1f),
                                         MoveBy::create(0, Vec2(0, 30)), drop, nullptr),
                        3),

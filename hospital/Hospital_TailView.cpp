@@ -135,10 +135,16 @@ bool Hospital_TailView::init()
     AddBackground();
     BuildTail(FurOf(UserDefault::getInstance()->getIntegerForKey("Character_Dressup_Item4")));
 
-    AddToolPanel();  // the panel slides in with its sound; so do the icons, of which
-    for (int k = kBandage1; k <= kBandage3; ++k) {
-        // the bandages wait off screen until the wounds are clean
-        Img_Panel_Tool[k]->stopAllActions();
+    AddToolPanel();  // the panel slides in with its sound
+    // The icons wait 700 right of their design x (without the inset); the
+    // tweezers and the cotton move to their rest places, the bandages wait
+    // off screen until the wounds are clean.
+    for (int k = kTweezers; k <= kBandage3; ++k) {
+        Sprite* icon = Img_Panel_Tool[k];
+        icon->stopAllActions();
+        icon->setPosition(TreatmentRoom::Tool(k).home + Vec2(kSlide, 0));
+        if (k <= kCotton)
+            icon->runAction(Sequence::create(DelayTime::create(0.2f), MoveTo::create(0.5f, Tool_Home[k]), nullptr));
     }
     Img_Tweezers = Img_Use_Tool[kTweezers];
     Img_Tweezers->setPosition(Vec2(20000, 20000));
@@ -157,10 +163,13 @@ void Hospital_TailView::BuildTail(int fur)
 {
     Img_Tail = createSprite(this, TailImage(fur), Vec2(40 - I5_Width, 460), 0);
     Img_Tail->setAnchorPoint(Vec2(0, 0.5f));
-    auto r = [] { return random01(); };
+    // Five separate draws, in the order of the wag's steps.
+    float r[5];
+    for (float& draw : r)
+        draw = random01();
     Img_Tail->runAction(RepeatForever::create(Sequence::create(
-        DelayTime::create(1 + 0.5f * r()), RotateTo::create(2.5f + r(), -5), RotateTo::create(2 + r(), 0),
-        RotateTo::create(1.5f + r(), 10), RotateTo::create(1.5f + r(), 0), nullptr)));
+        DelayTime::create(1 + 0.5f * r[0]), RotateTo::create(2.5f + r[1], -5), RotateTo::create(2 + r[2], 0),
+        RotateTo::create(1.5f + r[3], 10), RotateTo::create(1.5f + r[4], 0), nullptr)));
     Img_Tail_Body = createSprite(this, BodyImage(fur), Vec2(145 - I5_Width, 475), 0);
     Img_Tail_Body->setAnchorPoint(Vec2(1.0f, 0.5f));
 
@@ -258,7 +267,9 @@ void Hospital_TailView::Tweeze()
             continue;
         piece->setTag(kGone);
         Img_Carried->setPosition(kFarAway);
-        createSprite(Img_Tray, PieceImage(k), Vec2(80 + randomInt(0, 100), 50 + randomInt(0, 70)), 0);
+        const int a = randomInt(0, 100);
+        const int b = randomInt(0, 70);
+        createSprite(Img_Tray, PieceImage(k), Vec2(80 + a, 50 + b), 0);
         SimpleAudioEngine::getInstance()->playEffect(TraySound(kPieceRows[k].kind));
         Img_Tweezers->setTag(kOpen);
         Img_Tweezers->setTexture("TailView_Use Tool1_Anim2.png");

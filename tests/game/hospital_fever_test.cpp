@@ -262,6 +262,28 @@ TEST_F(FeverTest, EightyTwoCreamMovesClearAPimpleWithTheSoundAtMostEveryThirdOfA
     EXPECT_EQ(room->Completed_Count, 4);
 }
 
+// Kept as it was made: every cream move over a pimple starts a spray of its
+// own; a finished spray removes itself.
+TEST_F(FeverTest, EachCreamMoveSpraysAnewAndFinishedSpraysLeave)
+{
+    auto sprays = [this] {
+        int count = 0;
+        for (Node* child : room->getChildren())
+            if (auto* system = dynamic_cast<ParticleSystem*>(child))
+                count += system->isAutoRemoveOnFinish() ? 1 : 0;
+        return count;
+    };
+    finishFirstSet();
+    ASSERT_EQ(sprays(), 0);
+    pick(kCream);
+    rubPimple(0, 10);
+    EXPECT_EQ(sprays(), 10);
+    touchUp(screen(creamFinger(room->Pimple_Point[0])));
+    advanceSeconds(10);
+    EXPECT_EQ(sprays(), 0);
+    EXPECT_NEAR(slotAlpha(cat, "Fever/pimple"), 0.9f, 1e-4f);
+}
+
 TEST_F(FeverTest, TheLastToolsHallComesOneSecondLaterWhileInputIsStillOff)
 {
     finishFirstSet();
@@ -321,9 +343,14 @@ TEST_F(FeverZoomTest, ATappedGermDashesWithoutAHitAndInputRestsHalfASecond)
     tap(zoomScreen(at));
     EXPECT_EQ(room->Germ_Hits[0], 0);
     EXPECT_NE(room->Img_Germ[0]->getActionByTag(120), nullptr);  // a new leg, a dash
+    EXPECT_EQ(room->Img_Germ[0]->getTag(), 101);                  // the leg after it strolls
+    // A dash covers 125 units a second (a stroll about 33): over 0.1 s at
+    // least 8, unless the dash is shorter than that.
+    advanceSeconds(0.1);
+    EXPECT_GT(room->Img_Germ[0]->getPosition().distance(at), 8);
     EXPECT_GT(audioLog().effectsPlayed("Tap Button.mp3"), 0);
     EXPECT_FALSE(inputOn());
-    advanceSeconds(0.45);
+    advanceSeconds(0.35);
     EXPECT_FALSE(inputOn());
     advanceSeconds(0.1);
     EXPECT_TRUE(inputOn());

@@ -121,11 +121,17 @@ TEST_F(TailTest, APieceDroppedFromTheTweezersIsGoneForGood)
     pick(Tool::kTweezers);
     toolTo(gripOn(0));
     ASSERT_EQ(room->Img_Piece[0]->getTag(), 10);
+    // From the next move the carried piece rides beside the tweezers.
+    toolTo(gripOn(0) + Vec2(1, 0));
+    const Vec2 carried = room->Img_Carried->getPosition();
+    EXPECT_EQ(carried, room->Img_Tweezers->getPosition() + Vec2(-100, 36));
     touchUp(screen(gripOn(0) - kFromTouch));
     EXPECT_EQ(room->Img_Piece[0]->getTag(), 20);
+    EXPECT_EQ(room->Img_Tweezers->getTag(), 1);
     EXPECT_EQ(audioLog().effectsPlayed("Tool back.mp3"), 1);
     advanceSeconds(0.6);
-    EXPECT_LT(room->Img_Carried->getPositionY(), -200);
+    EXPECT_EQ(room->Img_Carried->getPosition(), carried - Vec2(0, 1300));  // fallen off the screen
+    EXPECT_EQ(room->Img_Tray->getChildrenCount(), 0u);
     EXPECT_TRUE(room->Img_Panel_Tool[1]->isVisible());
     pick(Tool::kTweezers);
     toolTo(gripOn(0));
@@ -140,8 +146,13 @@ TEST_F(TailTest, AWoundTakesAHundredAndTwentyFourCottonMovesWithTheSoundEveryHal
     EXPECT_EQ(room->Img_Wound[0]->getOpacity(), 9);
     rubWound(0, 1);
     EXPECT_EQ(room->Img_Wound[0]->getOpacity(), 0);
-    // 123 moves at one a frame: 2.05 s, one 0.5 s sound begun in each half second.
-    EXPECT_EQ(audioLog().effectsPlayed("Cotton rub.mp3"), 5);
+    // 123 moves at one a frame: a 0.5 s sound takes 31 frames from its start
+    // (its first step is at elapsed 0), so it starts at moves 1, 32, 63 and 94.
+    EXPECT_EQ(audioLog().effectsPlayed("Cotton rub.mp3"), 4);
+    advance();  // the sparkle fires on the next frame
+    EXPECT_EQ(audioLog().effectsPlayed("Sparkle 4.mp3"), 1);
+    rubWound(0, 3);  // a clean wound takes no more rubbing
+    EXPECT_EQ(room->Img_Wound[0]->getOpacity(), 0);
     EXPECT_EQ(audioLog().effectsPlayed("Sparkle 4.mp3"), 1);
     // An earlier cotton release changes nothing.
     touchUp(screen(cottonOn(0) - kFromTouch));
@@ -205,6 +216,27 @@ TEST_F(TailTest, ABandageDroppedLeftOfTheLineFinishesTheTreatment)
     advanceSeconds(0.7);
     ASSERT_TRUE(sceneIs<Hospital_MainView>());
     EXPECT_EQ(need(), 1);
+}
+
+class TailEntryTest : public HospitalTest {};
+
+TEST_F(TailEntryTest, TheIconsWaitSevenHundredRightOfTheirDesignPlaceAndTheFirstTwoMoveIn)
+{
+    run(Hospital_TailView::createScene());
+    auto* room = topLayer<Hospital_TailView>();
+    ASSERT_NE(room, nullptr);
+    const Vec2 design[] = {{}, {961, 478}, {955, 315}, {970, 510}, {970, 390}, {970, 270}};
+    for (int k = 1; k <= 5; ++k)
+        EXPECT_EQ(room->Img_Panel_Tool[k]->getPosition(), design[k] + Vec2(700, 0)) << k;
+    EXPECT_FLOAT_EQ(room->Img_Panel->getPositionX(), 955 + 700 + I5_Width);
+    EXPECT_EQ(room->Img_Tweezers->getPosition(), Vec2(20000, 20000));
+    EXPECT_EQ(room->Img_Tray->getPosition(), Vec2(325, 1210));
+    advanceSeconds(0.75);
+    for (int k = 1; k <= 2; ++k)
+        EXPECT_EQ(room->Img_Panel_Tool[k]->getPosition(), room->Tool_Home[k]) << k;
+    for (int k = 3; k <= 5; ++k)
+        EXPECT_EQ(room->Img_Panel_Tool[k]->getPosition(), design[k] + Vec2(700, 0)) << k;
+    EXPECT_FLOAT_EQ(room->Img_Panel->getPositionX(), 955 + I5_Width);
 }
 
 class TailFurTest : public HospitalTest {};
