@@ -268,6 +268,7 @@ void Host::reenterStartScene()
     // left behind ends with that scene; the game's own ways in keep theirs.
     lumen::Director::getInstance()->getEventDispatcher()->setEnabled(true);
     startNamedScene();
+    _reenteredThisFrame = true;
 }
 
 void Host::watchStartScene()
@@ -485,6 +486,7 @@ void Host::runFrames()
             _now += dt;
             pollWindowEvents();
         }
+        _reenteredThisFrame = false;
         watchStartScene();
         _player->advance(_now);
         if (_player->quitRequested()) {
@@ -496,7 +498,9 @@ void Host::runFrames()
             _pendingScreenshots.clear();
             break;
         }
-        if (_monkey)
+        // Events of the frame that asked for the new start scene would still
+        // reach the old one (its back button could lock the new scene out).
+        if (_monkey && !_reenteredThisFrame)
             _monkey->advance(_now);
         // Headless, a frame is drawn only when its pixels are wanted; the
         // game's logic runs the same either way.

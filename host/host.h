@@ -105,6 +105,9 @@ private:
     bool _lastFrameDrawn = false;
     std::unique_ptr<Monkey> _monkey;
     double _startSceneGoneSince = -1;
+    // Set in the frame a new start scene was asked for: it runs from the next
+    // frame on, so the monkey holds its events until then.
+    bool _reenteredThisFrame = false;
     double _inputOffFor = -1; // running game time with input off; -1 while on
     int _exitCode = 0;
 };

@@ -292,6 +292,10 @@ TEST_F(MonkeyRun, AStartSceneLeftForASecondIsEnteredAgain)
             ++next;
         ASSERT_LT(next, trace.size());
         EXPECT_NE(trace[next].find("\tscene\tKitchenView"), std::string::npos) << trace[next];
+        // Events wait for the new kitchen: one that reached the scene on its
+        // way out could lock the new one out (a back button switches input off).
+        for (std::size_t k = i + 1; k < next; ++k)
+            EXPECT_EQ(trace[k].find("\tinject\t"), std::string::npos) << trace[k];
     }
     EXPECT_GT(reentries, 0);
 }
