@@ -1,5 +1,6 @@
-// The one-by-one touch listener every scene, popup and shared layer binds to
-// its three touch operations (onTouchesBegan, onTouchesMoved, onTouchesEnded).
+// The listeners every scene, popup and shared layer binds: the one-by-one
+// touch listener on its three touch operations (onTouchesBegan,
+// onTouchesMoved, onTouchesEnded), and the back-key listener on onKeyReleased.
 #pragma once
 
 #include "platform/event.h"
@@ -21,6 +22,21 @@ lumen::EventListenerTouchOneByOne* BindTouches(Owner* owner, bool swallow)
     listener->onTouchCancelled = [owner](lumen::Touch* touch, lumen::Event* event) {
         owner->onTouchesEnded(touch, event);
     };
+    owner->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, owner);
+    return listener;
+}
+
+// Binds the owner's onKeyReleased to a new keyboard listener, added switched
+// off with the owner's scene-graph priority, and returns it; the owner
+// switches it on later (its EnabledKeyBack).
+template <class Owner>
+lumen::EventListenerKeyboard* BindBackKey(Owner* owner)
+{
+    auto* listener = lumen::EventListenerKeyboard::create();
+    listener->onKeyReleased = [owner](lumen::EventKeyboard::KeyCode code, lumen::Event* event) {
+        owner->onKeyReleased(code, event);
+    };
+    listener->setEnabled(false);
     owner->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, owner);
     return listener;
 }

@@ -1,7 +1,9 @@
 #include "rooms/DressupView.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "common/TouchBinding.h"
 #include "pet/HUDLayer.h"
 #include "pet/ParticleSetup.h"
 #include "rooms/SleepingView.h"
@@ -158,18 +160,9 @@ void DressupView::buildPanel()
 
 void DressupView::listen()
 {
-    Key_Listener = EventListenerKeyboard::create();
-    Key_Listener->onKeyReleased = [this](EventKeyboard::KeyCode code, Event* event) { onKeyReleased(code, event); };
-    Key_Listener->setEnabled(false);
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(Key_Listener, this);
+    Key_Listener = BindBackKey(this);
     scheduleOnce(schedule_selector(DressupView::EnabledKeyBack), 2.0f);
-
-    auto* touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchesBegan(touch, event); };
-    touches->onTouchMoved = [this](Touch* touch, Event* event) { onTouchesMoved(touch, event); };
-    touches->onTouchEnded = [this](Touch* touch, Event* event) { onTouchesEnded(touch, event); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
+    BindTouches(this, true);
 }
 
 void DressupView::onKeyReleased(EventKeyboard::KeyCode, Event*) {}
@@ -231,39 +224,20 @@ bool DressupView::TapClose(const Vec2& p)
 
 bool DressupView::TapNextPage(const Vec2& p)
 {
-    Sprite* next = Btn_Wardrobe_Next;
-    if (!hit(next, p) || next->getTag() == kPressedTag || next->getOpacity() != kFree)
-        return false;
-    PulsePageButton(next);
-    HideItems();
-    Btn_Wardrobe_Prev->setOpacity(kFree);
-    if (Wardrobe_Page == 0) {
-        ShowItems(4, 6);
-        Wardrobe_Page = 1;
-    } else if (Wardrobe_Page == 1) {
-        next->setOpacity(kAtEnd);
-        ShowItems(7, Category_Item_Count);
-        Wardrobe_Page = 2;
-    }
-    return true;
+    return TapPageButton(Btn_Wardrobe_Next, p, std::min(Wardrobe_Page + 1, kLastPage));
 }
 
 bool DressupView::TapPrevPage(const Vec2& p)
 {
-    Sprite* prev = Btn_Wardrobe_Prev;
-    if (!hit(prev, p) || prev->getTag() == kPressedTag || prev->getOpacity() != kFree)
+    return TapPageButton(Btn_Wardrobe_Prev, p, std::max(Wardrobe_Page - 1, 0));
+}
+
+bool DressupView::TapPageButton(Sprite* button, const Vec2& p, int page)
+{
+    if (!hit(button, p) || button->getTag() == kPressedTag || button->getOpacity() != kFree)
         return false;
-    PulsePageButton(prev);
-    HideItems();
-    Btn_Wardrobe_Next->setOpacity(kFree);
-    if (Wardrobe_Page == 1) {
-        prev->setOpacity(kAtEnd);
-        ShowItems(1, 3);
-        Wardrobe_Page = 0;
-    } else if (Wardrobe_Page == 2) {
-        ShowItems(4, 6);
-        Wardrobe_Page = 1;
-    }
+    PulsePageButton(button);
+    ShowPage(page);
     return true;
 }
 
@@ -332,11 +306,7 @@ void DressupView::ShowCategory(int k)
 
     for (int item = 1; item <= Category_Item_Count; ++item)
         Item(item)->setTexture(itemPicture(k, item));
-    HideItems();
-    ShowItems(1, 3);
-    Btn_Wardrobe_Prev->setOpacity(kAtEnd);
-    Btn_Wardrobe_Next->setOpacity(kFree);
-    Wardrobe_Page = 0;
+    ShowPage(0);
 }
 
 void DressupView::ChooseItem(int item)
@@ -355,6 +325,16 @@ void DressupView::ChooseItem(int item)
     if (Img_Wardrobe_Bg->getNumberOfRunningActions() == 0)
         React();
     Hud_Layer->setDressup();
+}
+
+void DressupView::ShowPage(int page)
+{
+    HideItems();
+    const int first = 1 + page * kPageItems;
+    ShowItems(first, page == kLastPage ? Category_Item_Count : first + kPageItems - 1);
+    Btn_Wardrobe_Prev->setOpacity(page == 0 ? kAtEnd : kFree);
+    Btn_Wardrobe_Next->setOpacity(page == kLastPage ? kAtEnd : kFree);
+    Wardrobe_Page = page;
 }
 
 void DressupView::ShowItems(int first, int last)

@@ -27,6 +27,8 @@ public:
     static constexpr int kCategories = 5;
     static constexpr int kItemSlots = 9;
     static constexpr int kPageItems = 3;
+    // Pages 0, 1 and 2; the last holds the items from 7 on.
+    static constexpr int kLastPage = 2;
     static constexpr int kFurCategory = 4;
 
     CREATE_FUNC(DressupView)
@@ -80,12 +82,17 @@ private:
     bool TapClose(const Vec2& p);
     bool TapNextPage(const Vec2& p);
     bool TapPrevPage(const Vec2& p);
+    // A free page button (not pulsing, not at its end) pulses and turns to page.
+    bool TapPageButton(Sprite* button, const Vec2& p, int page);
     void TapCategory(const Vec2& p);
     void TapItem(const Vec2& p);
 
     void CloseWardrobe();
     void ShowCategory(int k);
     void ChooseItem(int item);
+    // Page 0..kLastPage of the category: its items grow in, the others leave,
+    // and the page buttons at an end of the pages are dimmed.
+    void ShowPage(int page);
     // Items first..last (1-based, within the category) grow onto the page.
     void ShowItems(int first, int last);
     // Every item of the category leaves the page at once.

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <variant>
 
+#include "common/TouchBinding.h"
 #include "pet/Common_DirtView.h"
 #include "pet/HUDLayer.h"
 #include "pet/HintAnimation.h"
@@ -245,20 +246,11 @@ void LivingRoom::startPropLoops()
 
 void LivingRoom::listen()
 {
-    Key_Listener = EventListenerKeyboard::create();
-    Key_Listener->onKeyReleased = [this](EventKeyboard::KeyCode code, Event* event) { onKeyReleased(code, event); };
-    Key_Listener->setEnabled(false);
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(Key_Listener, this);
+    Key_Listener = BindBackKey(this);
     scheduleOnce(schedule_selector(LivingRoom::EnabledKeyBack), 2);
-
-    auto* touches = EventListenerTouchOneByOne::create();
-    touches->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchesBegan(touch, event); };
-    touches->onTouchMoved = [this](Touch* touch, Event* event) { onTouchesMoved(touch, event); };
-    touches->onTouchEnded = [this](Touch* touch, Event* event) { onTouchesEnded(touch, event); };
     // A cancelled touch lets the ball go like a lifted finger: else the joint
     // would pull on and the top bar stay hidden until some later touch ends.
-    touches->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchesEnded(touch, event); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
+    BindTouches(this, false);
 }
 
 void LivingRoom::onEnterTransitionDidFinish()

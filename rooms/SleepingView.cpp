@@ -1,5 +1,6 @@
 #include "rooms/SleepingView.h"
 
+#include "common/TouchBinding.h"
 #include "pet/Common_DirtView.h"
 #include "pet/HUDLayer.h"
 #include "pet/HintAnimation.h"
@@ -240,20 +241,10 @@ void SleepingView::buildProps()
 
 void SleepingView::listen()
 {
-    Key_Listener = EventListenerKeyboard::create();
-    Key_Listener->onKeyReleased = [this](EventKeyboard::KeyCode code, Event* event) { onKeyReleased(code, event); };
-    Key_Listener->setEnabled(false);
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(Key_Listener, this);
+    Key_Listener = BindBackKey(this);
     scheduleOnce(schedule_selector(SleepingView::EnabledKeyBack), 2.0f);
-
-    auto* touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(false);
-    touches->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchesBegan(touch, event); };
-    touches->onTouchMoved = [this](Touch* touch, Event* event) { onTouchesMoved(touch, event); };
-    touches->onTouchEnded = [this](Touch* touch, Event* event) { onTouchesEnded(touch, event); };
     // A touch taken away (a system gesture) must not leave Is_Dragged set for the next one.
-    touches->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchesEnded(touch, event); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
+    BindTouches(this, false);
 }
 
 void SleepingView::onEnterTransitionDidFinish()

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "common/TouchBinding.h"
 #include "pet/ParticleSetup.h"
 #include "platform/render/render_texture.h"
 #include "rooms/LivingRoom.h"
@@ -233,21 +234,11 @@ void Tree_DecorationView::restoreOrnaments()
 
 void Tree_DecorationView::listen()
 {
-    Key_Listener = EventListenerKeyboard::create();
-    Key_Listener->onKeyReleased = [this](EventKeyboard::KeyCode code, Event* event) { onKeyReleased(code, event); };
-    Key_Listener->setEnabled(false);
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(Key_Listener, this);
+    Key_Listener = BindBackKey(this);
     scheduleOnce(schedule_selector(Tree_DecorationView::EnabledKeyBack), 2);
-
-    auto* touches = EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchesBegan(touch, event); };
-    touches->onTouchMoved = [this](Touch* touch, Event* event) { onTouchesMoved(touch, event); };
-    touches->onTouchEnded = [this](Touch* touch, Event* event) { onTouchesEnded(touch, event); };
     // A cancelled drag drops the ornament like a lifted finger, so the close
     // button comes back in front and the drag does not outlive the touch.
-    touches->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchesEnded(touch, event); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
+    BindTouches(this, true);
 }
 
 void Tree_DecorationView::onKeyReleased(EventKeyboard::KeyCode, Event*) {}
@@ -363,29 +354,26 @@ void Tree_DecorationView::tapToolButtons()
 
 bool Tree_DecorationView::tapPageNext()
 {
-    if (!boxHoldsPoint(Btn_Page_Next->getBoundingBox(), Touch_Pos) || Btn_Page_Next->getOpacity() != kArrowOn ||
-        coolingDown())
-        return false;
-    TapButtonSound();
-    pulse(Btn_Page_Next);
-    startCoolDown(kPageCoolDown);
-    turnPage(kSlotsPerPage + 1, variantCount());
-    Btn_Page_Next->setOpacity(kArrowOff);
-    Btn_Page_Prev->setOpacity(kArrowOn);
-    return true;
+    return tapPageArrow(Btn_Page_Next, Btn_Page_Prev, kSlotsPerPage + 1, variantCount());
 }
 
 bool Tree_DecorationView::tapPagePrev()
 {
-    if (!boxHoldsPoint(Btn_Page_Prev->getBoundingBox(), Touch_Pos) || Btn_Page_Prev->getOpacity() != kArrowOn ||
-        coolingDown())
+    return tapPageArrow(Btn_Page_Prev, Btn_Page_Next, 1, kSlotsPerPage);
+}
+
+// An arrow that is on, outside the cool-down, turns to the slots
+// firstShown..lastShown; then it is off and the other arrow on.
+bool Tree_DecorationView::tapPageArrow(Sprite* arrow, Sprite* other, int firstShown, int lastShown)
+{
+    if (!boxHoldsPoint(arrow->getBoundingBox(), Touch_Pos) || arrow->getOpacity() != kArrowOn || coolingDown())
         return false;
     TapButtonSound();
-    pulse(Btn_Page_Prev);
+    pulse(arrow);
     startCoolDown(kPageCoolDown);
-    turnPage(1, kSlotsPerPage);
-    Btn_Page_Prev->setOpacity(kArrowOff);
-    Btn_Page_Next->setOpacity(kArrowOn);
+    turnPage(firstShown, lastShown);
+    arrow->setOpacity(kArrowOff);
+    other->setOpacity(kArrowOn);
     return true;
 }
 

@@ -100,6 +100,7 @@ private:
     void tapToolButtons();
     bool tapPageNext();
     bool tapPagePrev();
+    bool tapPageArrow(Sprite* arrow, Sprite* other, int firstShown, int lastShown);
     void tapVariantSlots();
     void pickUpOrnament();
     void turnPage(int firstShown, int lastShown);
