@@ -252,6 +252,48 @@ std::vector<uint8_t> surfacePixels(SDL_Surface* surface)
     return rgba;
 }
 
+// What a label's picture is drawn from, kept by value so its texture can be
+// drawn again after the label changed or went away. SDL_ttf draws the text
+// wrapped and aligned (the outline as its own picture, 2 * outline larger,
+// which the fill goes over); the picture sits in the w x h box by the
+// alignment.
+struct TextPicture {
+    std::string fontPath;
+    int points = 12;
+    bool bold = false;
+    int outline = 0;
+    int wrap = 0;
+    std::string text;
+    Color4B textColor, outlineColor;
+    TextHAlignment hAlign = TextHAlignment::LEFT;
+    TextVAlignment vAlign = TextVAlignment::TOP;
+    int w = 0, h = 0;
+
+    // RGBA8, w x h; empty when nothing draws.
+    std::vector<uint8_t> draw() const
+    {
+        SDL_Surface* fill = renderWrapped(openFont(fontPath, points, bold, 0), text, textColor, wrap, hAlign);
+        SDL_Surface* rim = outline > 0 ? renderWrapped(openFont(fontPath, points, bold, outline), text, outlineColor,
+                                                       wrap > 0 ? wrap + 2 * outline : 0, hAlign)
+                                       : nullptr;
+        SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        std::vector<uint8_t> pixels;
+        if (canvas && fill) {
+            SDL_Surface* base = rim ? rim : fill;
+            const int x = alignedStart(w, base->w, alignIndex(hAlign));
+            const int y = alignedStart(h, base->h, alignIndex(vAlign));
+            blit(base, canvas, x, y, SDL_BLENDMODE_NONE);
+            if (rim)
+                blit(fill, canvas, x + outline, y + outline, SDL_BLENDMODE_BLEND);
+            pixels = surfacePixels(canvas);
+        }
+        SDL_FreeSurface(canvas);
+        SDL_FreeSurface(rim);
+        SDL_FreeSurface(fill);
+        return pixels;
+    }
+};
+
 } // namespace
 
 Label::Label() { setAnchorPoint(Vec2::ANCHOR_MIDDLE); }
@@ -357,9 +399,6 @@ void Label::relayout()
                         _dimensions.height > 0 ? _dimensions.height : textH));
 }
 
-// SDL_ttf draws the text wrapped and aligned (with the outline as its own
-// picture, 2 * outline larger, which the fill goes over); the picture is
-// placed in the label's box by the alignment.
 void Label::render()
 {
     _textureDirty = false;
@@ -370,36 +409,15 @@ void Label::render()
     }
     if (_lines.empty() || w <= 0 || h <= 0)
         return;
-    std::vector<uint8_t> pixels = drawText(w, h);
+    const TextPicture picture{_fontPath, pointSizeOf(_fontSize), _bold, _outlineSize, wrapWidth(), _text,
+                              _textColor, _outlineColor, _hAlign, _vAlign, w, h};
+    std::vector<uint8_t> pixels = picture.draw();
     if (pixels.empty())
         return;
-    _texture = Texture2D::createWithPixels("label:" + _text, w, h, std::move(pixels));
+    // Drawn again from the same settings when the pixels are wanted after upload.
+    _texture = Texture2D::createWithPixels("label:" + _text, w, h, std::move(pixels), [picture] { return picture.draw(); });
     if (_texture)
         _texture->retain();
-}
-
-std::vector<uint8_t> Label::drawText(int w, int h) const
-{
-    const int points = pointSizeOf(_fontSize), wrap = wrapWidth(), pad = _outlineSize;
-    SDL_Surface* fill = renderWrapped(openFont(_fontPath, points, _bold, 0), _text, _textColor, wrap, _hAlign);
-    SDL_Surface* outline = pad > 0 ? renderWrapped(openFont(_fontPath, points, _bold, pad), _text, _outlineColor,
-                                                   wrap > 0 ? wrap + 2 * pad : 0, _hAlign)
-                                   : nullptr;
-    SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    std::vector<uint8_t> pixels;
-    if (canvas && fill) {
-        SDL_Surface* base = outline ? outline : fill;
-        const int x = alignedStart(w, base->w, alignIndex(_hAlign));
-        const int y = alignedStart(h, base->h, alignIndex(_vAlign));
-        blit(base, canvas, x, y, SDL_BLENDMODE_NONE);
-        if (outline)
-            blit(fill, canvas, x + pad, y + pad, SDL_BLENDMODE_BLEND);
-        pixels = surfacePixels(canvas);
-    }
-    SDL_FreeSurface(canvas);
-    SDL_FreeSurface(outline);
-    SDL_FreeSurface(fill);
-    return pixels;
 }
 
 void Label::setString(const std::string& text)

@@ -97,8 +97,6 @@ protected:
     int wrapWidth() const;
     void relayout();
     void render();
-    // The label's picture, w x h RGBA8; empty when nothing draws.
-    std::vector<uint8_t> drawText(int w, int h) const;
 
     std::string _text;
     std::string _fontName;
