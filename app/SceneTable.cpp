@@ -15,6 +15,8 @@
 #include "rooms/SleepingView.h"
 
 #include "hospital/Hospital_MainView.h"
+#include "hospital/Hospital_FeverView.h"
+#include "hospital/Hospital_TailView.h"
 #include "hospital/Hospital_TeethView.h"
 #include "hospital/Hospital_XrayMachineView.h"
 #include "hospital/Hospital_XrayView.h"
@@ -189,6 +191,8 @@ const NamedScene kNamedScenes[] = {
      nullptr},
     {"Hospital_XrayMachineView", treatment<Hospital_XrayMachineView>, nullptr},
     {"Hospital_XrayView", treatment<Hospital_XrayView>, nullptr},
+    {"Hospital_FeverView", treatment<Hospital_FeverView>, nullptr},
+    {"Hospital_TailView", treatment<Hospital_TailView>, nullptr},
 
     // mini-games
     {"MinigameLevel_Screen", miniGameMenu, nullptr},

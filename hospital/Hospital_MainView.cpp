@@ -2,6 +2,8 @@
 #include "common/TouchBinding.h"
 
 #include "bridge/demoClass.h"
+#include "hospital/Hospital_FeverView.h"
+#include "hospital/Hospital_TailView.h"
 #include "hospital/Hospital_TeethView.h"
 #include "hospital/Hospital_XrayMachineView.h"
 #include "pet/HUDLayer.h"
@@ -81,7 +83,8 @@ const AilmentRow& ailmentRow(int ailment)
 // The treatments the panel items open, by item number (1 teeth, 2 x-ray
 // machine, 3 tail, 4 fever); null where a room is not built.
 Scene* (*const kTreatments[Hospital_MainView::kPanelItems + 1])() = {
-    nullptr, Hospital_TeethView::createScene, Hospital_XrayMachineView::createScene, nullptr, nullptr};
+    nullptr, Hospital_TeethView::createScene, Hospital_XrayMachineView::createScene,
+    Hospital_TailView::createScene, Hospital_FeverView::createScene};
 
 EventDispatcher* dispatcher()
 {

@@ -7,17 +7,19 @@
 namespace {
 
 const TreatmentRoomValues kMachineRoom = {
-    "Hospital_XrayMachineView",
-    0,
-    "Hospital_XrayView_BG.png",
-    1.26f,
-    1.0f,
-    {true, 0, 101, "sad", 0.4f, {352, 134}},  // the cat layer's own scale
-    {nullptr, {}, 0, 0, 0},
-    {},
-    {0, false, nullptr, 0},
-    {nullptr, nullptr, false},
-    {nullptr, 0, nullptr, -1, false, 0, HallTransition::None},
+    .className = "Hospital_XrayMachineView",
+    .doneEntry = 0,
+    .background = "Hospital_XrayView_BG.png",
+    .backgroundSqueezeX = 1.26f,
+    .keyBackDelay = 1.0f,
+    // the cat layer's own scale
+    .cat = {.catLayer = true, .z = 0, .tag = 101, .mood = "sad", .scale = 0.4f, .position = {352, 134}},
+    .panel = {.image = nullptr, .position = {}, .slideX = 0, .slideDelay = 0, .slideSeconds = 0},
+    .tools = {},
+    .release = {.seconds = 0, .park = false, .sound = nullptr, .inputLock = 0},
+    .refusal = {.animation = nullptr, .voice = nullptr, .holdsCat = false},
+    .completion = {.animation = nullptr, .animationSeconds = 0, .voice = nullptr, .burstDelay = -1, .inputOff = false,
+                   .hallDelay = 0, .transition = HallTransition::None},
 };
 
 constexpr int kFilmOut = 255;

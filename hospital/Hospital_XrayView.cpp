@@ -9,17 +9,18 @@
 namespace {
 
 const TreatmentRoomValues kXrayRoom = {
-    "Hospital_XrayView",
-    2,
-    "Xray_ZoomView_BG.png",
-    1.26f,
-    1.0f,
-    {false, 0, 0, nullptr, 1, {}},
-    {nullptr, {}, 0, 0, 0},
-    {},
-    {0, false, nullptr, 0},
-    {nullptr, nullptr, false},
-    {nullptr, 0, "Cat_Happy_7.mp3", -1, true, 2.0f, HallTransition::None},
+    .className = "Hospital_XrayView",
+    .doneEntry = 2,
+    .background = "Xray_ZoomView_BG.png",
+    .backgroundSqueezeX = 1.26f,
+    .keyBackDelay = 1.0f,
+    .cat = {.catLayer = false, .z = 0, .tag = 0, .mood = nullptr, .scale = 1, .position = {}},
+    .panel = {.image = nullptr, .position = {}, .slideX = 0, .slideDelay = 0, .slideSeconds = 0},
+    .tools = {},
+    .release = {.seconds = 0, .park = false, .sound = nullptr, .inputLock = 0},
+    .refusal = {.animation = nullptr, .voice = nullptr, .holdsCat = false},
+    .completion = {.animation = nullptr, .animationSeconds = 0, .voice = "Cat_Happy_7.mp3", .burstDelay = -1,
+                   .inputOff = true, .hallDelay = 2.0f, .transition = HallTransition::None},
 };
 
 // ---- the x-ray cat ----------------------------------------------------------------------

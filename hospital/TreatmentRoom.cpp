@@ -89,7 +89,13 @@ void TreatmentRoom::AddToolPanel()
     };
     if (panel.image) {
         Img_Panel = createSprite(this, panel.image, panel.position + Vec2(I5_Width, 0) + slide, 0);
-        if (panel.slideX != 0)
+        if (panel.slideX != 0 && panel.slideSound)
+            Img_Panel->runAction(Sequence::create(
+                DelayTime::create(panel.slideDelay),
+                Spawn::create(MoveBy::create(panel.slideSeconds, Vec2(-panel.slideX, 0)),
+                              SoundAction::create(panel.slideSound, panel.slideSoundSeconds, 0), nullptr),
+                nullptr));
+        else if (panel.slideX != 0)
             Img_Panel->runAction(slideIn());
     }
     for (int k = 1; k <= ToolCount() && k <= kMaxTools; ++k) {
@@ -244,6 +250,8 @@ void TreatmentRoom::Refuse()
         SimpleAudioEngine::getInstance()->playEffect(refusal.voice);
     if (refusal.holdsCat)
         cat->runAction(DelayTime::create(GetAnimationDuration(cat, refusal.animation)));
+    if (refusal.fadesBack)
+        cat->runAction(FadeIn::create(GetAnimationDuration(cat, refusal.animation)));
 }
 
 void TreatmentRoom::CompleteTreatment()

@@ -71,6 +71,8 @@ struct TreatmentPanel {
     float slideX;       // the panel and icons are built this much further right and slide in; 0: they stand still
     float slideDelay;   // seconds before the slide
     float slideSeconds;
+    const char* slideSound = nullptr;  // played for slideSoundSeconds as the panel slides; null: silent
+    float slideSoundSeconds = 0;
 };
 
 // What a release does with the tool in hand.
@@ -86,6 +88,7 @@ struct TreatmentRefusal {
     const char* animation;  // played once on track 1
     const char* voice;
     bool holdsCat;          // the cat also runs a delay of the animation's length (busy)
+    bool fadesBack = false;  // the cat runs a FadeIn over the animation's length, back to 255
 };
 
 enum class HallTransition { None, CrossFade };
@@ -134,8 +137,9 @@ public:
     void Start_Vocal(float dt);
     void EnabledKeyBack(float dt);
     void DisableKeyBack();
-    // The input lock: the single event dispatcher on / off.
-    void Touch_Enable(float dt);
+    // The input lock: the single event dispatcher on / off. A room may do
+    // more when input comes back.
+    virtual void Touch_Enable(float dt);
     void Touch_Disable();
     // "otherbutton.mp3" and an effect with no file.
     void Tap_Sound();

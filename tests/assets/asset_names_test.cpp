@@ -105,6 +105,13 @@ const std::map<std::string, std::vector<std::vector<std::string>>> kFormatValues
     {"TeethView_Tool5_Dirt%d.png", {numbers(1, 5)}},
     {"TeethView_OpenMouth_Teeth%d.png", {numbers(1, 2)}},
     {"XrayView_Machine_Light%d.png", {numbers(1, 3)}},
+    // The medicine's bottle with 0 to 3 pills gone.
+    {"FeverView_UseToolMed_%d.png", {numbers(1, 4)}},
+    // The tail in each of the wardrobe's furs 1..9.
+    {"Hospital_TailView_Tail_Char%d_Part1.png", {numbers(1, 9)}},
+    {"Hospital_TailView_Tail_Char%d_Part2.png", {numbers(1, 9)}},
+    {"TailView_Tool1_Injury%d.png", {numbers(1, 8)}},
+    {"TailView_Tool3_Use%d.png", {numbers(1, 3)}},
 
     // mini-games
     {"LevelScreen_Level%d.png", {numbers(1, MinigameLevel_Screen::kGames)}},

@@ -1,7 +1,12 @@
 // The hospital hall: arrival and return modes, the panel, the dust, the door,
 // the frames and the back button.
+#include <functional>
+
 #include "hospital/Hospital_MainView.h"
+#include "hospital/Hospital_FeverView.h"
+#include "hospital/Hospital_TailView.h"
 #include "hospital/Hospital_TeethView.h"
+#include "hospital/Hospital_XrayMachineView.h"
 #include "hospital_test_support.h"
 #include "kitchen/KitchenView.h"
 #include "pet/HUDLayer.h"
@@ -230,6 +235,39 @@ TEST_P(HallAilmentTest, OtherAilmentsShowTheirPictureNoArrowAndRefuseItemOne)
 
 INSTANTIATE_TEST_SUITE_P(Hall, HallAilmentTest, ::testing::ValuesIn(kAilments),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Only item 1 is ever in reach, but each item's treatment exists.
+TEST_F(HallTest, EachItemsTreatmentOpensWithoutATransition)
+{
+    struct Case {
+        int item;
+        std::function<bool()> opened;
+    };
+    const Case cases[] = {
+        {1, [this] { return sceneIs<Hospital_TeethView>(); }},
+        {2, [this] { return sceneIs<Hospital_XrayMachineView>(); }},
+        {3, [this] { return sceneIs<Hospital_TailView>(); }},
+        {4, [this] { return sceneIs<Hospital_FeverView>(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.item);
+        if (c.item == 1) {
+            open();
+        } else {
+            Director::getInstance()->replaceScene(Hospital_MainView::createScene());
+            advance();
+            hall = topLayer<Hospital_MainView>();
+            ASSERT_NE(hall, nullptr);
+        }
+        Is_Hospital_View_Done[c.item] = true;
+        hall->Selected_Item = c.item;
+        hall->replaceLevel();
+        advance();
+        EXPECT_TRUE(c.opened());
+        EXPECT_FALSE(Is_Hospital_View_Done[c.item]);
+    }
+    EXPECT_EQ(transitions(), 0);
+}
 
 TEST_F(HallTest, ParkedItemsAreNeverHit)
 {
