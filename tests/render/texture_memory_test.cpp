@@ -102,9 +102,9 @@ TEST_F(TextureMemoryTest, ANewRendererDrawsTexturesWhosePixelsWereLetGo)
     EXPECT_FALSE(rgb->holdsPixels()) << "uploaded again, let go again";
 }
 
-// Labels and render textures let their pixels go too and give the same
-// pixels when read; pixels given bare stay, as nothing could give them back.
-TEST_F(TextureMemoryTest, LabelsAndPicturesLetGoBarePixelsStay)
+// A label lets its pixels go too and, read, gives the same picture drawn
+// again; pixels given bare stay, as nothing could give them back.
+TEST_F(TextureMemoryTest, LabelsLetGoBarePixelsStay)
 {
     auto renderer = test::makeHeadlessRenderer(128, 64);
     ASSERT_TRUE(renderer);
@@ -114,25 +114,30 @@ TEST_F(TextureMemoryTest, LabelsAndPicturesLetGoBarePixelsStay)
     Texture2D* text = label->getTexture();
     ASSERT_NE(text, nullptr);
     const std::vector<uint8_t> textPixels = text->pixelsToUpload();
+    Texture2D* bare = Texture2D::createWithPixels("bare", 2, 2, test::solidPixels(2, 2, Color4B(1, 2, 3, 255)));
+    Sprite* bareSprite = Sprite::createWithTexture(bare);
+    bareSprite->setPosition(100, 32);
 
+    draw(*renderer, {label, bareSprite});
+    EXPECT_FALSE(text->holdsPixels());
+    EXPECT_EQ(text->gpuBytes(), std::size_t(text->getPixelsWide() * text->getPixelsHigh() * 4));
+    EXPECT_EQ(bare->cpuBytes(), 16u);
+    EXPECT_EQ(text->getPixels(), textPixels) << "the label drawn again is the same picture";
+    EXPECT_EQ(pixel(bare, 1, 1), (std::vector<int>{1, 2, 3, 255}));
+}
+
+// A render texture's texture lets the picture go once uploaded and reads it
+// back when asked.
+TEST_F(TextureMemoryTest, APictureIsLetGoAndReadBack)
+{
     RenderTexture* picture = RenderTexture::create(16, 16);
     ASSERT_NE(picture, nullptr);
     picture->clear(0, 1, 0, 1);
-    picture->setPosition(100, 32);
-
-    Texture2D* bare = Texture2D::createWithPixels("bare", 2, 2, test::solidPixels(2, 2, Color4B(1, 2, 3, 255)));
-    Sprite* bareSprite = Sprite::createWithTexture(bare);
-    bareSprite->setPosition(8, 8);
-
-    draw(*renderer, {label, picture, bareSprite});
-    EXPECT_FALSE(text->holdsPixels());
+    SdlRenderer* renderer = SdlRenderer::shared();
+    ASSERT_NE(renderer, nullptr);
+    draw(*renderer, {picture});
     EXPECT_FALSE(picture->getTexture()->holdsPixels());
-    EXPECT_EQ(bare->cpuBytes(), 16u);
-    EXPECT_EQ(text->gpuBytes(), std::size_t(text->getPixelsWide() * text->getPixelsHigh() * 4));
-
-    EXPECT_EQ(text->getPixels(), textPixels) << "the label drawn again is the same picture";
-    EXPECT_EQ(pixel(picture->getTexture(), 8, 8), (std::vector<int>{0, 255, 0, 255})) << "read back";
-    EXPECT_EQ(pixel(bare, 1, 1), (std::vector<int>{1, 2, 3, 255}));
+    EXPECT_EQ(pixel(picture->getTexture(), 8, 8), (std::vector<int>{0, 255, 0, 255}));
 }
 
 // A picture's texture that outlives its render texture keeps the picture.
