@@ -29,7 +29,8 @@ public:
     bool init() override;
     // The back key does nothing here.
     void onKeyReleased(EventKeyboard::KeyCode keyCode, Event* event) override;
-    // Hit tests the home, hospital, mini-game and need buttons; always claims the touch.
+    // Hit tests the home, hospital, mini-game and need buttons; a hidden bar or
+    // a hidden button takes no tap. Always claims the touch.
     virtual bool onTouchesBegan(Touch* touch, Event* event);
     // Stores the point in Touch_Pos.
     virtual void onTouchesMoved(Touch* touch, Event* event);

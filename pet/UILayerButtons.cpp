@@ -70,6 +70,9 @@ Vec2 UILayer::touchInLayer(Touch* touch) const
 bool UILayer::onTouchesBegan(Touch* touch, Event*)
 {
     Touch_Pos = touchInLayer(touch);
+    // A hidden bar (under the food shelf, during a drag) shows nothing to tap.
+    if (!isVisible())
+        return true;
     if (!tapHomeButton() && !tapHospitalButton())
         tapMiniGameButton();
     tapNeedButtons();
@@ -90,7 +93,7 @@ void UILayer::onTouchesEnded(Touch* touch, Event*)
 bool UILayer::tapHomeButton()
 {
     if (!boxHoldsPoint(Btn_Home->getBoundingBox(), Touch_Pos) || Btn_Home->getTag() == kBusyTag ||
-        isAnimating(Btn_Home))
+        isAnimating(Btn_Home) || !Btn_Home->isVisible())
         return false;
     TapSound();
     Btn_Home->runAction(pressPulse(0.9f, CallFunc::create([this] { redirect_To_Level(); })));

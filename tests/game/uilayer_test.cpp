@@ -8,6 +8,7 @@
 #include "harness/harness.h"
 #include "hospital/Hospital_MainView.h"
 #include "kitchen/KitchenView.h"
+#include "kitchen_test_support.h"
 #include "minigames/MinigameLevel_Screen.h"
 #include "pet/ExitPopUp.h"
 #include "pet/UILayer.h"
@@ -575,6 +576,28 @@ TEST_F(UILayerTest, HomeButtonWithTagTenIgnoresTaps)
     EXPECT_EQ(findByType<ExitPopUp>(bar), nullptr);
 }
 
+// A bar made invisible as a whole (the food shelf, a finger dragging in a
+// room or mini-game) takes no tap on any button, though each button is shown.
+TEST_F(UILayerTest, AHiddenBarTakesNoTapOnAnyButton)
+{
+    Which_Level = 1;
+    UILayer* bar = build();
+    bar->setVisible(false);
+    for (Sprite* button : {bar->Btn_Home, bar->Btn_Hospital, bar->Btn_Mini, bar->Btn_Need[1]}) {
+        ASSERT_TRUE(button->isVisible());
+        tap(button->getPosition());
+    }
+    advanceSeconds(1);
+    EXPECT_EQ(audioLog().effectsPlayed("Other button.mp3"), 0);
+    EXPECT_EQ(audioLog().effectsPlayed("Tap Button.mp3"), 0);
+    EXPECT_EQ(findByType<ExitPopUp>(bar), nullptr);
+    EXPECT_EQ(runningScene()->getTopLayer(), host);
+    bar->setVisible(true);
+    tap(bar->Btn_Home->getPosition());
+    advanceSeconds(0.25);
+    EXPECT_NE(findByType<ExitPopUp>(bar), nullptr) << "shown again, it answers";
+}
+
 struct PlacementCase {
     int miniGame;
     float x;
@@ -623,6 +646,39 @@ TEST_F(UILayerTest, TouchesReachTheRoomBelowToo)
     EXPECT_EQ(roomTouches, 1);
     EXPECT_EQ(bar->Touch_Pos, bar->Btn_Mini->getPosition());
     EXPECT_EQ(logCount("Vec2(POSX*750,POSY*710)"), 1);
+}
+
+// The kitchen's food shelf hides the room's top bar, home button included; a
+// tap where that button stands opens no exit popup over the shelf, and once
+// the shelf has closed the button answers again.
+class TopBarUnderTheShelfTest : public kitchen_test::KitchenTest {};
+
+TEST_F(TopBarUnderTheShelfTest, TheHiddenHomeButtonTakesNoTap)
+{
+    KitchenView* kitchen = openKitchen();
+    UILayer* bar = kitchen->Ui_Layer;
+    tap(onNode(kitchen->Img_Fridge));
+    advanceSeconds(0.3);
+    tap(onNode(kitchen->Btn_Fridge_Food));
+    auto* shelf = findByType<FoodSelectionPopup>(kitchen);
+    ASSERT_NE(shelf, nullptr);
+    advanceSeconds(1.6);
+    ASSERT_FALSE(bar->isVisible());
+    ASSERT_FALSE(bar->Btn_Home->isVisible());
+    const int tapsBefore = audioLog().effectsPlayed("Other button.mp3");
+    const Vec2 home = centreOnScreen(bar->Btn_Home);
+    tap(home);
+    advanceSeconds(0.5);
+    EXPECT_EQ(findByType<ExitPopUp>(bar), nullptr);
+    EXPECT_EQ(audioLog().effectsPlayed("Other button.mp3"), tapsBefore);
+
+    tap(centreOnScreen(shelf->Btn_Close));
+    advanceSeconds(0.5);
+    ASSERT_TRUE(bar->isVisible());
+    ASSERT_TRUE(bar->Btn_Home->isVisible());
+    tap(home);
+    advanceSeconds(0.25);
+    EXPECT_NE(findByType<ExitPopUp>(bar), nullptr);
 }
 
 } // namespace
