@@ -284,17 +284,22 @@ void Host::watchStartScene()
         reenterStartScene();
 }
 
-void Host::watchInput()
+void Host::watchInput(double dt)
 {
     if (!_monkey)
         return;
-    if (lumen::Director::getInstance()->getEventDispatcher()->isEnabled()) {
-        _inputOffSince = -1;
+    lumen::Director* director = lumen::Director::getInstance();
+    if (director->getEventDispatcher()->isEnabled()) {
+        _inputOffFor = -1;
         return;
     }
-    if (_inputOffSince < 0) {
-        _inputOffSince = _now;
-    } else if (_now - _inputOffSince > kInputOffLimit) {
+    // Only time the engine runs counts: in the background no timer that
+    // would switch input on again can fire.
+    if (_inputOffFor < 0)
+        _inputOffFor = 0;
+    else if (!director->isPaused())
+        _inputOffFor += dt;
+    if (_inputOffFor > kInputOffLimit) {
         _trace.write("monkey", "input-off");
         std::fprintf(stderr, "plumtuft: input stayed off for over %.0f s of game time\n", kInputOffLimit);
         _exitCode = 3;
@@ -501,7 +506,7 @@ void Host::runFrames()
             saveScreenshot(file);
         _pendingScreenshots.clear();
         openPendingPopup();
-        watchInput();
+        watchInput(dt);
         if (shouldStop())
             break;
         if (!_options.headless) {

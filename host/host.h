@@ -83,7 +83,7 @@ private:
     bool pickNodePoint(MonkeyRandom& random, double& x, double& y);
     void reenterStartScene();
     void watchStartScene();
-    void watchInput();
+    void watchInput(double dt);
     bool startSceneShowing() const;
 
     HostOptions _options;
@@ -105,7 +105,7 @@ private:
     bool _lastFrameDrawn = false;
     std::unique_ptr<Monkey> _monkey;
     double _startSceneGoneSince = -1;
-    double _inputOffSince = -1;
+    double _inputOffFor = -1; // running game time with input off; -1 while on
     int _exitCode = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "bridge/demoClass.h"
+#include "common/TouchBinding.h"
 #include "rooms/Phase1_BathView.h"
 
 namespace {
@@ -68,13 +69,7 @@ bool BathView_HandWash::init()
     buildSprites();
     scheduleOnce(schedule_selector(BathView_HandWash::EnabledKeyBack), 1.0f);
 
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchesBegan(touch, event); };
-    listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchesMoved(touch, event); };
-    listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchesEnded(touch, event); };
-    listener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchesEnded(touch, event); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    BindTouches(this, true);
     if (isIphone5)
         Img_Wash_Bg->setScaleX(1.3f);
     return true;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bridge/demoClass.h"
+#include "common/TouchBinding.h"
 #include "kitchen/FoodSelectionPopup.h"
 #include "kitchen/FoodTableView.h"
 #include "pet/Common_DirtView.h"
@@ -173,7 +174,7 @@ bool Phase1_BathView::init()
     addChild(Food_Table, kFoodTableZ);
     enter();
     scheduleOnce(schedule_selector(Phase1_BathView::EnabledKeyBack), 1.0f);
-    registerListeners();
+    BindTouches(this, false);
     enter();
     SqueezeRoom(this, Img_Bg, 1.26f);
     enter();
@@ -258,18 +259,6 @@ void Phase1_BathView::buildDrops()
                                                                MoveBy::create(fallTime, Vec2(0, fall)),
                                                                ScaleTo::create(0.2f, 0), Place::create(again))));
     }
-}
-
-void Phase1_BathView::registerListeners()
-{
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(false);
-    listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchesBegan(touch, event); };
-    listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchesMoved(touch, event); };
-    listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchesEnded(touch, event); };
-    // A cancelled touch still takes the tool home and runs the drop tests.
-    listener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchesEnded(touch, event); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
 }
 
 void Phase1_BathView::EnabledKeyBack(float)

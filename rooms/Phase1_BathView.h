@@ -147,7 +147,6 @@ private:
     void buildHints();
     void buildProps();
     void buildDrops();
-    void registerListeners();
     SkeletonAnimation* cat() const;
     Vec2 touchInRoom(Touch* touch) const;
     bool holds(Node* node, const Vec2& point) const;

@@ -230,6 +230,47 @@ TEST_F(MonkeyRun, InputLeftOffForOverFifteenSecondsEndsTheRunWithExitThree)
     EXPECT_LT(at, 15.1);
 }
 
+// A scene that switches input off when it opens and on again 12 s later.
+class LongLockLayer : public lumen::Layer {
+public:
+    LUMEN_CREATE_FUNC(LongLockLayer)
+    void onEnter() override
+    {
+        Layer::onEnter();
+        lumen::Director::getInstance()->getEventDispatcher()->setEnabled(false);
+        scheduleOnce([](float) { lumen::Director::getInstance()->getEventDispatcher()->setEnabled(true); }, 12.0f,
+                     "unlock");
+    }
+};
+
+TEST_F(MonkeyRun, TimeInTheBackgroundDoesNotCountAsInputOff)
+{
+    // The engine stands still in the background, so a 12 s lock with 6 s of
+    // background in the middle is off for 18 s of the clock but only 12 s of play.
+    std::vector<StartScene> scenes = {{"LongLock",
+                                       [] {
+                                           lumen::Scene* scene = lumen::Scene::create();
+                                           scene->addChild(LongLockLayer::create());
+                                           return scene;
+                                       },
+                                       nullptr}};
+    {
+        std::ofstream script(path("pause.txt"));
+        script << "wait 5\nbackground\nwait 6\nforeground\n";
+    }
+    auto demo = [] { return std::make_unique<DemoApplication>(); };
+    int code = run({"--headless", "--scene", "LongLock", "--monkey", "1", "--script", path("pause.txt"), "--seconds",
+                    "20", "--trace", path("pause.tsv"), "--data-dir", path("pause-data")},
+                   demo, scenes);
+    EXPECT_EQ(code, 0);
+    bool on = false;
+    for (const std::string& line : lines(path("pause.tsv"), true)) {
+        EXPECT_EQ(line.find("\tmonkey\tinput-off"), std::string::npos) << line;
+        on = on || line.find("\tinput\ton") != std::string::npos;
+    }
+    EXPECT_TRUE(on) << "the lock ends";
+}
+
 TEST_F(MonkeyRun, AStartSceneLeftForASecondIsEnteredAgain)
 {
     auto game = [] { return makeApplication(); };

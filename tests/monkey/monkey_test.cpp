@@ -53,10 +53,6 @@ std::string caseName(const std::string& scene)
 // Storms that still fail, each with what it found; they come back into the
 // table when that is mended.
 const char* const kOpenFindings[] = {
-    // Input stays off for good in the bathroom after about 1380 s of play with
-    // need 1 (the toilet visit's lock); replay: --seed 4 --scene Phase1_BathView
-    // --monkey 2000 with the stocked store below.
-    "Phase1_BathView_stocked_need1",
     // Closing the tree draws its picture; LeakSanitizer's exit scan then
     // crashes now and then on the GL driver's thread storage, not a game fault.
     "LivingRoom_Tree_DecorationView_seed1",
