@@ -364,17 +364,17 @@ void ActionManager::update(float dt)
         return;
     impl.compact(true);
     impl.locked = true;
-    // Entries and actions added during the steps wait for the next update.
-    const std::size_t elementCount = impl.elements.size();
-    for (std::size_t i = 0; i < elementCount; ++i) {
+    // The sizes are read again at every turn: an action added during the
+    // steps, to this entry or to one still ahead (a new target comes last),
+    // steps in this update when the loop reaches it.
+    for (std::size_t i = 0; i < impl.elements.size(); ++i) {
         Element* e = impl.elements[i];
         if (e->dead || e->paused)
             continue;
         // No retain needed here: while locked, whatever is dropped is only
         // queued for release, so targets and actions outlive the loop, and
         // entries are freed only by compact().
-        const std::size_t actionCount = e->actions.size();
-        for (std::size_t k = 0; k < actionCount && !e->dead && !e->paused; ++k) {
+        for (std::size_t k = 0; k < e->actions.size() && !e->dead && !e->paused; ++k) {
             Action* action = e->actions[k];
             if (!action)
                 continue;

@@ -7,9 +7,14 @@
 //   and timers, see director.h):
 //     * from a touch or key handler (input of frame N): frame N's own step,
 //       so an action of d seconds ends in frame N + d * 60 (60 frames a second);
-//     * from an action's callback (during frame N's step), an update, a timer
-//       or a scene's init or onEnter: frame N + 1's step, ending in frame
-//       N + 1 + d * 60;
+//     * from an action's callback (during frame N's step): frame N's own step
+//       when the target is the callback's own or one the step has still to
+//       reach (targets step in the order they got their first action, so a
+//       target with no action yet comes last): ending in frame N + d * 60;
+//       a target the step has already passed: frame N + 1's step;
+//     * from an update, a timer or a scene's init or onEnter: frame N + 1's
+//       step, ending in frame N + 1 + d * 60 (a node not yet in the running
+//       scene holds its actions paused until it enters);
 //     * between frames (the launch, a test's set-up): the next frame's step.
 //   A transition of d seconds is such an action inside its scene: it replaces
 //   its scene d + 1/60 s after it starts.
@@ -146,7 +151,8 @@ protected:
 // Keeps one entry per target, in the order targets got their first action;
 // an entry retains its target and its actions and goes when the last action
 // ends. Adding and removing actions and targets during update() is safe: an
-// action added during a step first steps on the next update; a target whose
+// action added during a step steps in the same update when the loop reaches
+// its entry (see the first rules above); a target whose
 // actions are dropped during the step is not touched again.
 class ActionManager : public Ref {
 public:

@@ -197,7 +197,7 @@ public:
     void unscheduleAllCallbacks();
 
     // ---- actions -----------------------------------------------------------
-    // The node retains the action; it first steps on the next frame.
+    // The node retains the action; its first step follows the rules of action.h.
     Action* runAction(Action* action);
     void stopAllActions();
     void stopAction(Action* action);

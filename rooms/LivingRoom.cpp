@@ -10,6 +10,7 @@
 #include "pet/ParticleSetup.h"
 #include "pet/UILayer.h"
 #include "rooms/RoomLayers.h"
+#include "rooms/RoomWindow.h"
 #include "rooms/Tree_DecorationView.h"
 
 namespace {
@@ -436,19 +437,7 @@ void LivingRoom::OpenTreeDecoration()
 
 void LivingRoom::tapWindow(Sprite* window)
 {
-    TapButtonSound();
-    int picture = window->getTag() + (window->getOpacity() == kOn ? 1 : -1);
-    if (picture > kWindowPictures) {
-        picture = kWindowPictures - 1;
-        window->setOpacity(kOff);
-    } else if (picture < 1) {
-        picture = 2;
-        window->setOpacity(kOn);
-    }
-    window->setTag(picture);
-    window->setTexture(getFormatedString("Lv_Room_Window%d.png", picture));
-    store()->setIntegerForKey("Lv_Room_Window", picture);
-    store()->flush();
+    StepWindowPicture(window, kWindowPictures, "Lv_Room_Window");
     window->runAction(DelayTime::create(0.2f));
 }
 

@@ -8,6 +8,7 @@
 #include "pet/UILayer.h"
 #include "rooms/DressupView.h"
 #include "rooms/RoomLayers.h"
+#include "rooms/RoomWindow.h"
 
 namespace {
 
@@ -555,19 +556,7 @@ void SleepingView::TapBed(const Vec2& p)
 
 void SleepingView::TapWindow()
 {
-    TapButtonSound();
-    int tag = Img_Window->getTag() + (Img_Window->getOpacity() == kOff ? 1 : -1);
-    if (tag > kLastWindow) {
-        tag = kLastWindow - 1;
-        Img_Window->setOpacity(kOn);
-    } else if (tag < 1) {
-        tag = 2;
-        Img_Window->setOpacity(kOff);
-    }
-    Img_Window->setTag(tag);
-    Img_Window->setTexture(getFormatedString("Lv_Room_Window%d.png", tag));
-    store()->setIntegerForKey("Sv_Room_Window", tag);
-    store()->flush();
+    const int tag = StepWindowPicture(Img_Window, kLastWindow, "Sv_Room_Window");
     ApplyDarkness();
     if (tag < kLastWindow && Is_Asleep)
         WakeBedCat();

@@ -253,22 +253,53 @@ TEST_F(ActionTest, RemovingAnotherNodeFromInsideAStep)
     EXPECT_EQ(manager()->getTargetCount(), 0u);
 }
 
-TEST_F(ActionTest, AnActionAddedDuringAStepFirstStepsOnTheNextFrame)
+// Targets step in the order they got their first action; an action added from
+// inside a step steps in the same frame unless its target was already passed.
+TEST_F(ActionTest, AnActionAddedDuringAStepStepsWhenTheLoopReachesIt)
 {
+    Node* passed = addNode();
     Node* node = addNode();
-    Node* other = addNode();
+    Node* ahead = addNode();
+    Node* idle = addNode();
     Node* fresh = nullptr;
+    passed->runAction(DelayTime::create(10));
     node->runAction(CallFunc::create([&] {
         node->runAction(mark("same node"));
-        other->runAction(mark("other node"));
+        passed->runAction(mark("node passed"));
+        ahead->runAction(mark("node ahead"));
+        idle->runAction(mark("node without actions"));
         fresh = Node::create();
         scene->addChild(fresh);
         fresh->runAction(mark("new node"));
     }));
+    ahead->runAction(DelayTime::create(10));
     frames(1);
-    EXPECT_TRUE(log.empty());
+    EXPECT_THAT(log, ElementsAre("f1 same node", "f1 node ahead", "f1 node without actions", "f1 new node"));
     frames(1);
-    EXPECT_THAT(log, ElementsAre("f2 same node", "f2 other node", "f2 new node"));
+    EXPECT_EQ(log.back(), "f2 node passed");
+    EXPECT_EQ(log.size(), 5u);
+    EXPECT_TRUE(manager()->validate());
+}
+
+// A callback that starts a tween on its own node every 0.1 s, each from the
+// value of that moment (a filling basin): the tween's first step (elapsed 0)
+// comes in the callback's own frame, so the newest tween has run 5 of the 6
+// frames when the next callback reads the value.
+TEST_F(ActionTest, ATweenStartedByACallbackStepsInTheCallbacksFrame)
+{
+    Node* node = addNode();
+    node->setScale(0);
+    std::vector<float> seen;
+    node->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] {
+                                              seen.push_back(node->getScale());
+                                              node->runAction(ScaleTo::create(0.5f, node->getScale() + 0.1f));
+                                          }))));
+    frames(19);  // the callbacks come in frames 7, 13 and 19
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_FLOAT_EQ(seen[0], 0);
+    EXPECT_NEAR(seen[1], 0.1f * 5 / 30, 1e-5);
+    EXPECT_NEAR(seen[2], 0.2f * 5 / 30, 1e-5);
+    node->stopAllActions();
 }
 
 TEST_F(ActionTest, ACustomStartThatRunsAnotherActionOnItsTarget)
@@ -299,8 +330,9 @@ TEST_F(ActionTest, ACustomStartThatRunsAnotherActionOnItsTarget)
     launch->autorelease();
     node->runAction(Sequence::create(DelayTime::create(0.25f), launch, mark("done"), nullptr));
     frames(60);
-    // Launched at frame 16 (0.25 s), its own sequence starts stepping on frame 17.
-    EXPECT_THAT(log, ElementsAre("f46 done", "f47 swap"));
+    // Launched at frame 16 (0.25 s), its own sequence steps from frame 16 too:
+    // the swap comes in the frame the launch ends.
+    EXPECT_THAT(log, ElementsAre("f46 done", "f46 swap"));
 }
 
 TEST_F(ActionTest, CustomZeroDurationActionActsOnceInASequence)

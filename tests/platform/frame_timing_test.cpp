@@ -107,7 +107,7 @@ TEST_P(FrameTimingTest, AHalfSecondTimerAndMoveLandOnTheirFrame)
 INSTANTIATE_TEST_SUITE_P(
     Contexts, FrameTimingTest,
     ::testing::Values(ContextCase{"touch_handler", Context::TouchHandler, 31, 31},
-                      ContextCase{"action_callback", Context::ActionCallback, 31, 32},
+                      ContextCase{"action_callback", Context::ActionCallback, 31, 31},
                       ContextCase{"another_timer", Context::Timer, 31, 32},
                       ContextCase{"update", Context::Update, 31, 32},
                       ContextCase{"launch_before_the_first_frame", Context::Launch, 30, 31}),

@@ -92,7 +92,7 @@ t = open_zoom(t)
 # (their centres stay within x 350..665, y 350..655), one move a frame.
 touch(t, "down", *ZAPPER)
 f = 1
-SWEEP_FRAMES = 20 * FPS
+SWEEP_FRAMES = 45 * FPS  # the fourth germ dies about 34 s in
 x, y, dx, dy = 350, 350, 6, 30
 while f < SWEEP_FRAMES:
     beam_tip(t + f / FPS, x, y)
