@@ -23,6 +23,7 @@ constexpr int kDraggedDustZ = 5;
 constexpr int kDustZ = 2;
 constexpr int kOpenDoor = 250;
 constexpr int kClosedDoor = 255;
+constexpr int kPressedTag = 10;  // the back button once pressed: it ignores taps
 const Vec2 kParked(100000, 100000);
 
 // One piece of the hall's scenery: member, image, position, z, anchor.
@@ -334,6 +335,9 @@ bool Hospital_MainView::TapPanelItem(const Vec2& panelPoint)
     Sprite* item = Img_Panel_Item[tapped - 1];
     if (tapped == Which_Hospital_Popup) {
         unscheduleAllCallbacks();
+        // The treatment opens in 0.2 s and takes touches at once: a back
+        // press now would switch input off for a hall that is about to go.
+        Btn_Back->setTag(kPressedTag);
         Selected_Item = tapped;
         Hint_Layer->HideHint();
         TapButtonSound();

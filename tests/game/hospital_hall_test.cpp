@@ -194,6 +194,26 @@ TEST_F(HallTest, MatchingItemClearsTheFlagsAndOpensTheTreatment)
     EXPECT_TRUE(inputOn());  // the treatment takes touches at once
 }
 
+// The chosen treatment opens 0.2 s after the tap; a back press in between
+// used to switch input off for a hall that was about to go, and the
+// treatment room (which takes touches at once) never got input back.
+TEST_F(HallTest, ABackPressWhileTheChosenTreatmentOpensIsIgnored)
+{
+    open();
+    advanceSeconds(6.1);
+    tap(item(1));
+    advanceSeconds(0.1);
+    tap(at(hall->Btn_Back));
+    EXPECT_TRUE(inputOn());
+    EXPECT_EQ(audioLog().effectsPlayed("Tap Button.mp3"), 1);
+    advanceSeconds(0.2);
+    ASSERT_TRUE(sceneIs<Hospital_TeethView>());
+    EXPECT_TRUE(inputOn());
+    advanceSeconds(1);
+    EXPECT_TRUE(sceneIs<Hospital_TeethView>());
+    EXPECT_EQ(scenesOf<Hospital_TeethView>(), 1);
+}
+
 struct AilmentCase {
     const char* name;
     int ailment;

@@ -218,6 +218,29 @@ TEST_F(TailTest, ABandageDroppedLeftOfTheLineFinishesTheTreatment)
     EXPECT_EQ(need(), 1);
 }
 
+// Input is back 1 s after the bandage, so the back button can cut the ending
+// short; around the cross-fade's start (2 s) the visit still ends in one
+// hall with input on.
+class TailBackTimingTest : public TailTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TailBackTimingTest, ABackPressAroundTheCrossFadeEndsInOneHallWithInputOn)
+{
+    cleanWounds();
+    pick(Tool::kBandage1);
+    toolTo(Vec2(500, 400));
+    touchUp(screen(Vec2(500, 400) - kFromTouch));
+    advance(GetParam());
+    tap(centreOnScreen(room->Btn_Back));
+    advanceSeconds(3.0);
+    EXPECT_FALSE(inTransition());
+    EXPECT_TRUE(sceneIs<Hospital_MainView>());
+    EXPECT_TRUE(inputOn());
+    EXPECT_TRUE(Is_Hospital_View_Done[3]);
+}
+
+// Frames after the drop: 1.2 s to 2.2 s.
+INSTANTIATE_TEST_SUITE_P(Frames, TailBackTimingTest, ::testing::Values(72, 118, 119, 120, 121, 122, 132));
+
 class TailEntryTest : public HospitalTest {};
 
 TEST_F(TailEntryTest, TheIconsWaitSevenHundredRightOfTheirDesignPlaceAndTheFirstTwoMoveIn)

@@ -139,6 +139,25 @@ TEST_F(XrayMachineTest, ABackPressInTheShowsLastMomentEndsInTheHallWithInputOn)
     EXPECT_TRUE(inputOn());
 }
 
+// Around the round fade's start (3.6 s after the switch), whichever comes
+// first, the back press or the fade, the visit ends in one scene with input on.
+class XrayMachineBackTimingTest : public XrayMachineTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(XrayMachineBackTimingTest, ABackPressAroundTheRoundFadeEndsInOneSceneWithInputOn)
+{
+    startShow();
+    advance(GetParam());
+    tap(centreOnScreen(room->Btn_Back));
+    advanceSeconds(3.0);
+    EXPECT_FALSE(inTransition());
+    EXPECT_TRUE(sceneIs<Hospital_MainView>() || sceneIs<Hospital_XrayView>());
+    EXPECT_EQ(scenesOf<Hospital_XrayView>() + scenesOf<Hospital_MainView>(), 1);
+    EXPECT_TRUE(inputOn());
+}
+
+// Frames after the switch: 3.5 s to 3.75 s.
+INSTANTIATE_TEST_SUITE_P(Frames, XrayMachineBackTimingTest, ::testing::Values(210, 214, 215, 216, 217, 218, 225));
+
 class MachineFromHallTest : public HospitalTest {};
 
 TEST_F(MachineFromHallTest, TheHallsSecondItemOpensTheMachine)

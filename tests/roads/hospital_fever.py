@@ -92,8 +92,8 @@ t = open_zoom(t)
 # (their centres stay within x 350..665, y 350..655), one move a frame.
 touch(t, "down", *ZAPPER)
 f = 1
-SWEEP_FRAMES = 45 * FPS  # the fourth germ dies about 34 s in
-x, y, dx, dy = 350, 350, 6, 30
+SWEEP_FRAMES = 45 * FPS  # the fourth germ dies after about 20 s with seed 7: more than twice that
+x, y, dx, dy = 350, 350, 10, 30
 while f < SWEEP_FRAMES:
     beam_tip(t + f / FPS, x, y)
     f += 1
