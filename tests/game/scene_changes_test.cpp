@@ -1,9 +1,11 @@
 // A thousand scene changes grow nothing: the four rooms, the hospital hall
 // and the mini-game menu in turn, mostly replaced straight away with their
 // own createScene, every tenth left through the game's own navigation with
-// its transition, some left with a popup open or a second finger still down.
+// its transition, some left with a popup open, a second finger still down,
+// the ball in flight, the shower held or the hand wash's faucet running.
 // Measured at the same point of each round (two frames into the bathroom),
 // every counter stays what it was after the first round.
+#include <algorithm>
 #include <map>
 
 #include "app/SceneTable.h"
@@ -14,6 +16,7 @@
 #include "pet/UILayer.h"
 #include "platform/files.h"
 #include "platform/texture.h"
+#include "rooms/BathView_HandWash.h"
 #include "rooms/LivingRoom.h"
 #include "rooms/Phase1_BathView.h"
 #include "rooms/SleepingView.h"
@@ -111,6 +114,63 @@ protected:
         return rows;
     }
 
+    bool looping(const std::string& file)
+    {
+        std::vector<std::string> loops = loopingEffects();
+        return std::find(loops.begin(), loops.end(), file) != loops.end();
+    }
+
+    // Takes the bathroom's shower with finger 1 and keeps it: the shower loops
+    // until the room is left.
+    bool holdShower(Vec2& fingerAt)
+    {
+        auto* room = dynamic_cast<Phase1_BathView*>(runningScene()->getTopLayer());
+        if (!room)
+            return false;
+        // Where the shower hangs, above its anchor at the bottom of the sprite.
+        fingerAt = room->convertToWorldSpace(Vec2(883, 650));
+        touchDown(fingerAt, 1);
+        advance(2);
+        return looping("Shower.mp3");
+    }
+
+    // Opens the hand wash over the bathroom and turns its faucet on.
+    bool runFaucet()
+    {
+        const NamedScene* row = FindNamedScene("Phase1_BathView/BathView_HandWash");
+        Node* room = runningScene()->getTopLayer();
+        if (!row || !dynamic_cast<Phase1_BathView*>(room))
+            return false;
+        row->open(runningScene());
+        advance(3);
+        for (Node* child : room->getChildren())
+            if (auto* wash = dynamic_cast<BathView_HandWash*>(child)) {
+                tap(centreOnScreen(wash->Img_Faucet));
+                advance(2);
+                return looping("Water pour in sink.mp3");
+            }
+        return false;
+    }
+
+    // Takes the living room's ball from its table and flings it up and left.
+    bool throwBall()
+    {
+        auto* room = dynamic_cast<LivingRoom*>(runningScene()->getTopLayer());
+        if (!room)
+            return false;
+        Vec2 at = centreOnScreen(room->Img_Table_Ball);
+        touchDown(at);
+        for (int step = 0; step < 6; ++step) {
+            at = at + Vec2(-25, 40);
+            touchMove(at);
+            advance();
+        }
+        touchUp(at);
+        advance(2);
+        const b2Vec2 speed = room->Ball_Body->GetLinearVelocity();
+        return room->Ball_Body->IsEnabled() && speed.Length() > 0.5f;
+    }
+
     // Leaves the room the way its player would: a need button of the top bar,
     // or the hall's and the menu's back button. Returns false when it found none.
     bool leaveByNavigation()
@@ -179,7 +239,7 @@ TEST_F(SceneChanges, AThousandChangesGrowNothing)
     }
 
     Counters first;
-    int rounds = 0, navigated = 0, withPopup = 0, withFinger = 0;
+    int rounds = 0, navigated = 0, withPopup = 0, withFinger = 0, withShower = 0, withFaucet = 0, withBall = 0;
     bool fingerDown = false;
     Vec2 fingerAt;
     for (int change = 0; change < kChanges; ++change) {
@@ -202,18 +262,33 @@ TEST_F(SceneChanges, AThousandChangesGrowNothing)
         if (change % kRoundLength == 0) {
             // Two frames into the bathroom: the round's reading.
             Counters now = read();
-            if (rounds == 1)
+            if (rounds == 1) {
                 first = now;
-            else if (rounds > 1)
+            } else if (rounds > 1) {
                 ASSERT_TRUE(now == first) << "round " << rounds << " grew:\n" << grown(first, now);
+            }
             std::vector<std::string> loops = loopingEffects();
             EXPECT_TRUE(loops.empty()) << "round " << rounds << ": " << loops.front() << " loops on";
             ++rounds;
         }
 
-        // Some changes leave with something going on.
-        const auto& open = popups[std::size_t(change % kRoundLength)];
-        if (change % 7 == 3 && !open.empty()) {
+        // Some changes leave with something going on: every fourth round the
+        // bathroom's water (the shower or the faucet) and the living room's ball.
+        const int round = change / kRoundLength, at = change % kRoundLength;
+        const auto& open = popups[std::size_t(at)];
+        if (round % 4 == 1 && at == 0) {
+            if (round % 8 == 1) {
+                ASSERT_TRUE(holdShower(fingerAt)) << "change " << change;
+                fingerDown = true;
+                ++withShower;
+            } else {
+                ASSERT_TRUE(runFaucet()) << "change " << change;
+                ++withFaucet;
+            }
+        } else if (round % 4 == 1 && at == 2) {
+            ASSERT_TRUE(throwBall()) << "change " << change;
+            ++withBall;
+        } else if (change % 7 == 3 && !open.empty()) {
             open[std::size_t(change / 7) % open.size()]->open(runningScene());
             advance(3);
             ++withPopup;
@@ -236,6 +311,9 @@ TEST_F(SceneChanges, AThousandChangesGrowNothing)
     EXPECT_GT(navigated, 50);
     EXPECT_GT(withPopup, 10);
     EXPECT_GT(withFinger, 10);
+    EXPECT_GT(withShower, 10);
+    EXPECT_GT(withFaucet, 10);
+    EXPECT_GT(withBall, 20);
 }
 
 } // namespace

@@ -50,23 +50,6 @@ std::string caseName(const std::string& scene)
     return name;
 }
 
-// Storms that still fail, each with what it found; they come back into the
-// table when that is mended.
-const char* const kOpenFindings[] = {
-    // Closing the tree draws its picture; LeakSanitizer's exit scan then
-    // crashes now and then on the GL driver's thread storage, not a game fault.
-    "LivingRoom_Tree_DecorationView_seed1",
-    "LivingRoom_Tree_DecorationView_seed2",
-};
-
-bool isOpenFinding(const std::string& label)
-{
-    for (const char* name : kOpenFindings)
-        if (label == name)
-            return true;
-    return false;
-}
-
 std::vector<Storm> storms()
 {
     std::vector<Storm> all;
@@ -86,7 +69,6 @@ std::vector<Storm> storms()
                            caseName(room) + "_stocked_need" + std::to_string(need)});
         }
     }
-    std::erase_if(all, [](const Storm& s) { return isOpenFinding(s.label); });
     return all;
 }
 
