@@ -1,6 +1,7 @@
 // A second of the title screen headless, as the host runs it: 60 frames of
 // 1/60 s, not drawn (the host's default headless) against drawn every frame
-// (`--draw-every-frame`). The counter is game seconds per wall second.
+// (`--draw-every-frame`). The counters are game seconds per wall second and
+// the texture memory at the end: the GPU copies' estimate and the pixels held.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -20,6 +21,7 @@
 #include "platform/render/sdl_renderer.h"
 #include "platform/scene.h"
 #include "platform/settings.h"
+#include "platform/texture.h"
 
 namespace {
 
@@ -109,6 +111,10 @@ void titleSeconds(benchmark::State& state, bool draw)
     }
     // Each iteration is one second of game time.
     state.counters["game_s_per_wall_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    // The title's textures: their GPU copies (estimate) and the pixels still in memory.
+    const TextureMemory memory = Texture2D::liveMemory();
+    state.counters["tex_gpu_MB"] = double(memory.gpuBytes) / (1024.0 * 1024.0);
+    state.counters["tex_cpu_MB"] = double(memory.cpuBytes) / (1024.0 * 1024.0);
 }
 
 void BM_HeadlessTitleSecond(benchmark::State& state)

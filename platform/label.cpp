@@ -7,12 +7,18 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <tuple>
 
 #include "platform/files.h"
 #include "platform/log.h"
 #include "platform/renderer.h"
+
+// Wrapped rendering aligns its lines from SDL_ttf 2.20 on.
+#if !SDL_TTF_VERSION_ATLEAST(2, 20, 0)
+#error "SDL_ttf 2.20 or later is needed (TTF_SetFontWrappedAlign)"
+#endif
 
 namespace lumen {
 
@@ -144,107 +150,149 @@ std::size_t utf8Length(unsigned char lead)
     return 1;
 }
 
-// Breaks one word that is wider than the line into pieces that fit (at least
-// one character each).
-std::vector<std::string> breakWord(TTF_Font* font, const std::string& word, float width)
-{
-    std::vector<std::string> pieces;
-    std::string piece;
-    for (std::size_t i = 0; i < word.size();) {
-        std::size_t n = std::min(utf8Length(static_cast<unsigned char>(word[i])), word.size() - i);
-        std::string next = piece + word.substr(i, n);
-        if (!piece.empty() && float(textWidth(font, next)) > width) {
-            pieces.push_back(piece);
-            piece = word.substr(i, n);
-        } else {
-            piece = std::move(next);
-        }
-        i += n;
-    }
-    if (!piece.empty())
-        pieces.push_back(piece);
-    return pieces;
-}
+bool isBreak(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
-// Greedy word wrap of one paragraph.
-void wrapParagraph(TTF_Font* font, const std::string& paragraph, float width, std::vector<std::string>& lines)
+// The lines SDL_ttf's wrapped rendering draws for `text` at `wrapWidth`
+// pixels (0: at newlines only), found by the same rule so the box is known
+// without drawing: each line holds as many characters as TTF_MeasureUTF8 fits
+// (at least one), cut after its last space when the cut falls inside a word,
+// else inside the word; a newline always ends a line. A line cut by the width
+// loses its trailing spaces.
+std::vector<std::string> breakLines(TTF_Font* font, const std::string& text, int wrapWidth)
 {
-    if (width <= 0 || float(textWidth(font, paragraph)) <= width) {
-        lines.push_back(paragraph);
-        return;
-    }
-    std::string line;
-    std::size_t start = 0;
-    while (start <= paragraph.size()) {
-        std::size_t space = paragraph.find(' ', start);
-        std::string word = paragraph.substr(start, space == std::string::npos ? std::string::npos : space - start);
-        std::string candidate = line.empty() ? word : line + " " + word;
-        if (float(textWidth(font, candidate)) <= width) {
-            line = std::move(candidate);
-        } else {
-            if (!line.empty())
-                lines.push_back(line);
-            line.clear();
-            if (float(textWidth(font, word)) <= width) {
-                line = word;
-            } else {
-                auto pieces = breakWord(font, word, width);
-                for (std::size_t i = 0; i + 1 < pieces.size(); ++i)
-                    lines.push_back(pieces[i]);
-                line = pieces.empty() ? "" : pieces.back();
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        int fits = std::numeric_limits<int>::max();
+        if (wrapWidth > 0) {
+            int extent = 0;
+            if (!font || TTF_MeasureUTF8(font, text.c_str() + pos, wrapWidth, &extent, &fits) != 0)
+                fits = std::numeric_limits<int>::max();
+            fits = std::max(1, fits);
+        }
+        std::size_t i = pos, afterLastBreak = std::string::npos;
+        bool newline = false;
+        for (int chars = 0; i < text.size() && chars < fits; ++chars) {
+            const char c = text[i];
+            i += std::min(utf8Length(static_cast<unsigned char>(c)), text.size() - i);
+            if (isBreak(c))
+                afterLastBreak = i;
+            if (c == '\n' || (c == '\r' && (i == text.size() || text[i] != '\n'))) {
+                newline = true;
+                break;
             }
         }
-        if (space == std::string::npos)
-            break;
-        start = space + 1;
+        const bool cut = !newline && i < text.size();
+        const std::size_t next = cut && afterLastBreak != std::string::npos ? afterLastBreak : i;
+        std::string line = text.substr(pos, next - pos);
+        if (newline)
+            line.pop_back();
+        if (cut || newline)
+            while (!line.empty() && (cut ? isBreak(line.back()) : line.back() == '\r'))
+                line.pop_back();
+        lines.push_back(std::move(line));
+        pos = next;
     }
-    lines.push_back(line);
+    return lines;
 }
 
-uint8_t toByte(float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 255.0f))); }
-
-// Straight-alpha "over" of a rendered glyph run onto the canvas at (x, y).
-void compositeOver(std::vector<uint8_t>& canvas, int canvasW, int canvasH, SDL_Surface* run, int x, int y)
+int wrappedAlign(TextHAlignment align)
 {
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(run, SDL_PIXELFORMAT_RGBA32, 0);
-    if (!rgba)
-        return;
-    SDL_LockSurface(rgba);
-    const auto* pixels = static_cast<const uint8_t*>(rgba->pixels);
-    for (int row = 0; row < rgba->h; ++row) {
-        int cy = y + row;
-        if (cy < 0 || cy >= canvasH)
-            continue;
-        for (int col = 0; col < rgba->w; ++col) {
-            int cx = x + col;
-            if (cx < 0 || cx >= canvasW)
-                continue;
-            const uint8_t* s = pixels + std::size_t(row) * rgba->pitch + std::size_t(col) * 4;
-            uint8_t* d = canvas.data() + (std::size_t(cy) * std::size_t(canvasW) + std::size_t(cx)) * 4;
-            float sa = s[3] / 255.0f, da = d[3] / 255.0f;
-            float outA = sa + da * (1 - sa);
-            if (outA <= 0)
-                continue;
-            for (int c = 0; c < 3; ++c)
-                d[c] = toByte((s[c] * sa + d[c] * da * (1 - sa)) / outA);
-            d[3] = toByte(outA * 255);
-        }
+    switch (align) {
+    case TextHAlignment::CENTER:
+        return TTF_WRAPPED_ALIGN_CENTER;
+    case TextHAlignment::RIGHT:
+        return TTF_WRAPPED_ALIGN_RIGHT;
+    default:
+        return TTF_WRAPPED_ALIGN_LEFT;
     }
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
 }
 
-void renderRun(std::vector<uint8_t>& canvas, int w, int h, TTF_Font* font, const std::string& text,
-               const Color4B& color, int x, int y)
+// The text drawn by SDL_ttf, wrapped at `wrapWidth` (0: at newlines only)
+// and its lines aligned within the wrapped width; null when nothing draws.
+SDL_Surface* renderWrapped(TTF_Font* font, const std::string& text, const Color4B& color, int wrapWidth,
+                           TextHAlignment align)
 {
     if (!font || text.empty())
-        return;
-    SDL_Surface* run = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{color.r, color.g, color.b, color.a});
-    if (!run)
-        return;
-    compositeOver(canvas, w, h, run, x, y);
-    SDL_FreeSurface(run);
+        return nullptr;
+    TTF_SetFontWrappedAlign(font, wrappedAlign(align));
+    return TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{color.r, color.g, color.b, color.a},
+                                          Uint32(std::max(0, wrapWidth)));
 }
+
+// Where a picture `inner` wide starts inside a box `outer` wide (may be
+// negative: the picture is then clipped on both sides or one).
+int alignedStart(int outer, int inner, int align)
+{
+    return align == 0 ? 0 : align == 1 ? (outer - inner) / 2 : outer - inner;
+}
+
+int alignIndex(TextHAlignment a) { return a == TextHAlignment::LEFT ? 0 : a == TextHAlignment::CENTER ? 1 : 2; }
+int alignIndex(TextVAlignment a) { return a == TextVAlignment::TOP ? 0 : a == TextVAlignment::CENTER ? 1 : 2; }
+
+void blit(SDL_Surface* from, SDL_Surface* onto, int x, int y, SDL_BlendMode mode)
+{
+    if (!from)
+        return;
+    SDL_SetSurfaceBlendMode(from, mode);
+    SDL_Rect at{x, y, from->w, from->h};
+    SDL_BlitSurface(from, nullptr, onto, &at);
+}
+
+// RGBA8 rows top to bottom of an RGBA32 surface.
+std::vector<uint8_t> surfacePixels(SDL_Surface* surface)
+{
+    std::vector<uint8_t> rgba(std::size_t(surface->w) * std::size_t(surface->h) * 4);
+    SDL_LockSurface(surface);
+    const auto* rows = static_cast<const uint8_t*>(surface->pixels);
+    for (int y = 0; y < surface->h; ++y)
+        std::memcpy(rgba.data() + std::size_t(y) * std::size_t(surface->w) * 4,
+                    rows + std::size_t(y) * std::size_t(surface->pitch), std::size_t(surface->w) * 4);
+    SDL_UnlockSurface(surface);
+    return rgba;
+}
+
+// What a label's picture is drawn from, kept by value so its texture can be
+// drawn again after the label changed or went away. SDL_ttf draws the text
+// wrapped and aligned (the outline as its own picture, 2 * outline larger,
+// which the fill goes over); the picture sits in the w x h box by the
+// alignment.
+struct TextPicture {
+    std::string fontPath;
+    int points = 12;
+    bool bold = false;
+    int outline = 0;
+    int wrap = 0;
+    std::string text;
+    Color4B textColor, outlineColor;
+    TextHAlignment hAlign = TextHAlignment::LEFT;
+    TextVAlignment vAlign = TextVAlignment::TOP;
+    int w = 0, h = 0;
+
+    // RGBA8, w x h; empty when nothing draws.
+    std::vector<uint8_t> draw() const
+    {
+        SDL_Surface* fill = renderWrapped(openFont(fontPath, points, bold, 0), text, textColor, wrap, hAlign);
+        SDL_Surface* rim = outline > 0 ? renderWrapped(openFont(fontPath, points, bold, outline), text, outlineColor,
+                                                       wrap > 0 ? wrap + 2 * outline : 0, hAlign)
+                                       : nullptr;
+        SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        std::vector<uint8_t> pixels;
+        if (canvas && fill) {
+            SDL_Surface* base = rim ? rim : fill;
+            const int x = alignedStart(w, base->w, alignIndex(hAlign));
+            const int y = alignedStart(h, base->h, alignIndex(vAlign));
+            blit(base, canvas, x, y, SDL_BLENDMODE_NONE);
+            if (rim)
+                blit(fill, canvas, x + outline, y + outline, SDL_BLENDMODE_BLEND);
+            pixels = surfacePixels(canvas);
+        }
+        SDL_FreeSurface(canvas);
+        SDL_FreeSurface(rim);
+        SDL_FreeSurface(fill);
+        return pixels;
+    }
+};
 
 } // namespace
 
@@ -324,38 +372,29 @@ void Label::setFont(const std::string& fontName, bool systemFont)
     relayout();
 }
 
+int Label::wrapWidth() const
+{
+    float width = _dimensions.width > 0 ? _dimensions.width : _maxLineWidth;
+    if (width <= 0)
+        return 0;
+    return std::max(1, int(width) - 2 * _outlineSize);
+}
+
 void Label::relayout()
 {
-    int points = pointSizeOf(_fontSize);
-    TTF_Font* font = openFont(_fontPath, points, _bold, 0);
-    _lines.clear();
-    _lineWidths.clear();
+    TTF_Font* font = openFont(_fontPath, pointSizeOf(_fontSize), _bold, 0);
     _lineSkip = font ? TTF_FontLineSkip(font) : 0;
     _fontHeight = font ? TTF_FontHeight(font) : 0;
     _textureDirty = true;
-
-    float pad = float(_outlineSize);
-    float wrapWidth = _dimensions.width > 0 ? _dimensions.width : _maxLineWidth;
-    if (wrapWidth > 0)
-        wrapWidth = std::max(1.0f, wrapWidth - 2 * pad);
-    if (!_text.empty()) {
-        std::size_t start = 0;
-        while (true) {
-            std::size_t newline = _text.find('\n', start);
-            wrapParagraph(font, _text.substr(start, newline == std::string::npos ? std::string::npos : newline - start),
-                          wrapWidth, _lines);
-            if (newline == std::string::npos)
-                break;
-            start = newline + 1;
-        }
-    }
+    _lines = breakLines(font, _text, wrapWidth());
     int widest = 0;
-    for (const auto& line : _lines) {
-        _lineWidths.push_back(textWidth(font, line));
-        widest = std::max(widest, _lineWidths.back());
-    }
-    float textW = _lines.empty() ? 0 : float(widest) + 2 * pad;
-    float textH = _lines.empty() ? 0 : float((int(_lines.size()) - 1) * _lineSkip + _fontHeight) + 2 * pad;
+    for (const auto& line : _lines)
+        widest = std::max(widest, textWidth(font, line));
+    // As SDL_ttf sizes a wrapped picture: the first row at least a line's skip.
+    const int rows = int(_lines.size());
+    const float pad = 2.0f * float(_outlineSize);
+    const float textW = rows == 0 ? 0 : float(widest) + pad;
+    const float textH = rows == 0 ? 0 : float(std::max(_fontHeight, _lineSkip) + (rows - 1) * _lineSkip) + pad;
     setContentSize(Size(_dimensions.width > 0 ? _dimensions.width : textW,
                         _dimensions.height > 0 ? _dimensions.height : textH));
 }
@@ -370,29 +409,13 @@ void Label::render()
     }
     if (_lines.empty() || w <= 0 || h <= 0)
         return;
-    int points = pointSizeOf(_fontSize);
-    TTF_Font* font = openFont(_fontPath, points, _bold, 0);
-    TTF_Font* outlineFont = _outlineSize > 0 ? openFont(_fontPath, points, _bold, _outlineSize) : nullptr;
-    std::vector<uint8_t> canvas(std::size_t(w) * std::size_t(h) * 4, 0);
-
-    int pad = _outlineSize;
-    int textH = (int(_lines.size()) - 1) * _lineSkip + _fontHeight;
-    int top = pad;
-    if (_vAlign == TextVAlignment::CENTER)
-        top = (h - textH) / 2;
-    else if (_vAlign == TextVAlignment::BOTTOM)
-        top = h - pad - textH;
-    for (std::size_t i = 0; i < _lines.size(); ++i) {
-        int x = pad;
-        if (_hAlign == TextHAlignment::CENTER)
-            x = (w - _lineWidths[i]) / 2;
-        else if (_hAlign == TextHAlignment::RIGHT)
-            x = w - pad - _lineWidths[i];
-        int y = top + int(i) * _lineSkip;
-        renderRun(canvas, w, h, outlineFont, _lines[i], _outlineColor, x - pad, y - pad);
-        renderRun(canvas, w, h, font, _lines[i], _textColor, x, y);
-    }
-    _texture = Texture2D::createWithPixels("label:" + _text, w, h, std::move(canvas));
+    const TextPicture picture{_fontPath, pointSizeOf(_fontSize), _bold, _outlineSize, wrapWidth(), _text,
+                              _textColor, _outlineColor, _hAlign, _vAlign, w, h};
+    std::vector<uint8_t> pixels = picture.draw();
+    if (pixels.empty())
+        return;
+    // Drawn again from the same settings when the pixels are wanted after upload.
+    _texture = Texture2D::createWithPixels("label:" + _text, w, h, std::move(pixels), [picture] { return picture.draw(); });
     if (_texture)
         _texture->retain();
 }

@@ -3,10 +3,12 @@
 // The content size is measured from the real font, so it is the same on every
 // machine: without dimensions it is the text's own box (the widest line by the
 // lines' height, plus the outline on each side); with dimensions it is the
-// dimensions (a height of 0 takes the text's height). Text breaks at '\n' and
-// wraps at word boundaries inside the dimensions' width, or the maximum line
-// width when one is set. A font file that is missing or unreadable, and a
-// system font name that is not installed, fall back to the bundled DejaVu
+// dimensions (a height of 0 takes the text's height). SDL_ttf draws the text:
+// it breaks at '\n' and wraps after a space inside the dimensions' width, or
+// the maximum line width when one is set, less the outline on each side (a
+// word wider than that is cut inside), and aligns the lines; the outline is
+// SDL_ttf's own, drawn under the fill. A font file that is missing or
+// unreadable, and a system font name that is not installed, fall back to the bundled DejaVu
 // Sans ("fonts/DejaVuSans.ttf" in the assets) and are logged once.
 //
 // The text colour is baked into the label's texture; the node colour
@@ -91,6 +93,8 @@ protected:
     bool initWithFont(const std::string& text, const std::string& fontName, bool systemFont, float fontSize,
                       const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign);
     void setFont(const std::string& fontName, bool systemFont);
+    // The width SDL_ttf wraps the fill at (0: at newlines only).
+    int wrapWidth() const;
     void relayout();
     void render();
 
@@ -109,7 +113,6 @@ protected:
     bool _bold = false;
 
     std::vector<std::string> _lines;
-    std::vector<int> _lineWidths;
     int _lineSkip = 0;
     int _fontHeight = 0;
     Texture2D* _texture = nullptr;

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <unordered_set>
 
 #include "platform/files.h"
 #include "platform/image_size.h"
@@ -24,6 +26,26 @@ std::function<void(void*)>& backendFree()
 {
     static std::function<void(void*)> freeHandle;
     return freeHandle;
+}
+
+std::function<bool(void*)>& backendAlive()
+{
+    static std::function<bool(void*)> isAlive;
+    return isAlive;
+}
+
+// Never destroyed: textures may be released after other statics at exit.
+std::unordered_set<const Texture2D*>& liveTextures()
+{
+    static auto* textures = new std::unordered_set<const Texture2D*>();
+    return *textures;
+}
+
+void addUp(TextureMemory& memory, const Texture2D& texture)
+{
+    ++memory.textures;
+    memory.gpuBytes += texture.gpuBytes();
+    memory.cpuBytes += texture.cpuBytes();
 }
 
 // RGBA8 rows top to bottom from any SDL surface; false when it cannot be converted.
@@ -178,20 +200,29 @@ Texture2D* loadImage(const std::string& fileName)
     bool tooLarge = false;
     if (!decodeBytes(FileUtils::getInstance()->getDataFromFile(path), width, height, rgba, tooLarge))
         return placeholderFor(fileName, tooLarge ? "Too large (over 8192 a side or 64 megapixels)" : "Unreadable");
-    return Texture2D::createWithPixels(fileName, width, height, std::move(rgba));
+    return Texture2D::createWithPixels(fileName, width, height, std::move(rgba), [path] {
+        int w = 0, h = 0;
+        std::vector<uint8_t> again;
+        bool ignored = false;
+        decodeBytes(FileUtils::getInstance()->getDataFromFile(path), w, h, again, ignored);
+        return again;
+    });
 }
 
 } // namespace
 
 // ---- Texture2D --------------------------------------------------------------
 
-Texture2D* Texture2D::createWithPixels(const std::string& name, int width, int height, std::vector<uint8_t> rgba)
+Texture2D::Texture2D() { liveTextures().insert(this); }
+
+Texture2D* Texture2D::createWithPixels(const std::string& name, int width, int height, std::vector<uint8_t> rgba,
+                                       PixelSource source)
 {
     auto* texture = new (std::nothrow) Texture2D();
     if (!texture)
         return nullptr;
     texture->_name = name;
-    texture->setPixels(width, height, std::move(rgba));
+    texture->setPixels(width, height, std::move(rgba), std::move(source));
     texture->autorelease();
     return texture;
 }
@@ -219,22 +250,32 @@ Texture2D* Texture2D::createWithImageData(const std::string& name, const std::ve
             logOnce("image:" + name, "Too large image \"" + name + "\" (over 8192 a side or 64 megapixels)");
         return nullptr;
     }
-    return createWithPixels(name, width, height, std::move(rgba));
+    // The encoded bytes are far smaller than the pixels: keep them instead.
+    auto encoded = std::make_shared<const std::vector<uint8_t>>(bytes);
+    return createWithPixels(name, width, height, std::move(rgba), [encoded] {
+        int w = 0, h = 0;
+        std::vector<uint8_t> again;
+        bool ignored = false;
+        decodeBytes(*encoded, w, h, again, ignored);
+        return again;
+    });
 }
 
 Texture2D::~Texture2D()
 {
+    liveTextures().erase(this);
     if (backendHandle && backendFree())
         backendFree()(backendHandle);
 }
 
-void Texture2D::setPixels(int width, int height, std::vector<uint8_t> rgba)
+void Texture2D::setPixels(int width, int height, std::vector<uint8_t> rgba, PixelSource source)
 {
     std::size_t expected = std::size_t(width > 0 ? width : 0) * std::size_t(height > 0 ? height : 0) * 4;
     if (rgba.size() != expected) {
         log("Texture \"%s\": %zu bytes given for %dx%d, kept as a placeholder", _name.c_str(), rgba.size(), width,
             height);
         rgba.clear();
+        source = nullptr;
         _placeholder = true;
     } else {
         _placeholder = false;
@@ -242,10 +283,62 @@ void Texture2D::setPixels(int width, int height, std::vector<uint8_t> rgba)
     _width = width > 0 ? width : 0;
     _height = height > 0 ? height : 0;
     _pixels = std::move(rgba);
+    _source = std::move(source);
     ++_version;
 }
 
+// The pixels again from the source; transparent (logged once) when it no
+// longer gives pixels of the texture's size (a file changed or went away).
+void Texture2D::fetchPixels()
+{
+    if (_placeholder || !_pixels.empty() || !_source)
+        return;
+    std::vector<uint8_t> again = _source();
+    const std::size_t expected = std::size_t(_width) * std::size_t(_height) * 4;
+    if (again.size() != expected) {
+        logOnce("texture-again:" + _name, "Texture \"" + _name + "\": its pixels could not be had again; drawn clear");
+        again.assign(expected, 0);
+    }
+    _pixels = std::move(again);
+}
+
+const std::vector<uint8_t>& Texture2D::getPixels()
+{
+    fetchPixels();
+    _keepPixels = true;
+    return _pixels;
+}
+
+const std::vector<uint8_t>& Texture2D::pixelsToUpload()
+{
+    fetchPixels();
+    return _pixels;
+}
+
+void Texture2D::pixelsUploaded()
+{
+    if (_source && !_keepPixels)
+        std::vector<uint8_t>().swap(_pixels);
+}
+
+std::size_t Texture2D::gpuBytes() const
+{
+    if (!backendHandle || (backendAlive() && !backendAlive()(backendHandle)))
+        return 0;
+    return std::size_t(_width) * std::size_t(_height) * 4;
+}
+
 void Texture2D::setBackendFree(std::function<void(void*)> freeHandle) { backendFree() = std::move(freeHandle); }
+
+void Texture2D::setBackendAlive(std::function<bool(void*)> isAlive) { backendAlive() = std::move(isAlive); }
+
+TextureMemory Texture2D::liveMemory()
+{
+    TextureMemory memory;
+    for (const Texture2D* texture : liveTextures())
+        addUp(memory, *texture);
+    return memory;
+}
 
 // ---- TextureCache -----------------------------------------------------------
 
@@ -279,6 +372,16 @@ void TextureCache::addTexture(const std::string& key, Texture2D* texture)
         it->second->release();
         it->second = texture;
     }
+}
+
+TextureMemory TextureCache::memory() const
+{
+    std::unordered_set<const Texture2D*> counted;
+    TextureMemory memory;
+    for (const auto& entry : _textures)
+        if (counted.insert(entry.second).second)
+            addUp(memory, *entry.second);
+    return memory;
 }
 
 void TextureCache::removeTextureForKey(const std::string& fileName)

@@ -59,10 +59,14 @@ RenderTexture::~RenderTexture()
 {
     if (_begun)
         end();
-    if (SdlRenderer* renderer = liveRenderer())
-        renderer->destroyTarget(_target);
     if (_sprite)
         _sprite->release();
+    // A texture someone else still holds keeps the picture, read back while
+    // the picture exists.
+    if (_texture && _texture->getReferenceCount() > 1)
+        _texture->getPixels();
+    if (SdlRenderer* renderer = liveRenderer())
+        renderer->destroyTarget(_target);
     if (_texture)
         _texture->release();
 }
@@ -117,11 +121,18 @@ void RenderTexture::clear(float r, float g, float b, float a)
     }
 }
 
+// The picture's pixels go to its texture, let go once the renderer has
+// them: a reader reads the picture back again.
 void RenderTexture::refreshTexture()
 {
     RgbaImage image = newImage();
-    if (_texture && !image.empty())
-        _texture->setPixels(image.width, image.height, std::move(image.pixels));
+    if (!_texture || image.empty())
+        return;
+    SdlRenderer* renderer = _renderer;
+    const SdlRenderer::TargetId target = _target;
+    _texture->setPixels(image.width, image.height, std::move(image.pixels), [renderer, target] {
+        return SdlRenderer::isAlive(renderer) ? renderer->readTarget(target).pixels : std::vector<uint8_t>();
+    });
 }
 
 RgbaImage RenderTexture::newImage() const

@@ -196,6 +196,8 @@ bool SdlRenderer::open(std::string* error)
     SDL_SetTextureBlendMode(_designTarget, SDL_BLENDMODE_NONE);
     _glFinish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
     Texture2D::setBackendFree(releaseTextureHandle);
+    Texture2D::setBackendAlive(
+        [](void* handle) { return textureRegistry().count(reinterpret_cast<uintptr_t>(handle)) > 0; });
     liveRenderers().push_back(this);
     return true;
 }
@@ -432,7 +434,7 @@ SDL_Texture* SdlRenderer::textureFor(Texture2D* texture)
 SDL_Texture* SdlRenderer::uploadPixels(Texture2D* texture, SDL_Texture* existing)
 {
     int width = texture->getPixelsWide(), height = texture->getPixelsHigh();
-    const auto& pixels = texture->getPixels();
+    const auto& pixels = texture->pixelsToUpload();
     if (width <= 0 || height <= 0 || pixels.size() < std::size_t(width) * height * 4)
         return nullptr;
     SDL_Texture* target = existing;
@@ -453,7 +455,8 @@ SDL_Texture* SdlRenderer::uploadPixels(Texture2D* texture, SDL_Texture* existing
     }
     _uploadBuffer.assign(pixels.begin(), pixels.begin() + std::ptrdiff_t(width) * height * 4);
     premultiplyPixels(_uploadBuffer);
-    SDL_UpdateTexture(target, nullptr, _uploadBuffer.data(), width * 4);
+    if (SDL_UpdateTexture(target, nullptr, _uploadBuffer.data(), width * 4) == 0)
+        texture->pixelsUploaded();
     return target;
 }
 

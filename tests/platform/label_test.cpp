@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <SDL_ttf.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -231,6 +234,103 @@ TEST_F(LabelTest, VerticalAlignmentMovesTheInkWithinTheBox)
     EXPECT_GT(centre, top + 20);
     EXPECT_GT(bottom, centre + 20);
     EXPECT_LT(bottom, 120);
+}
+
+// Ink of one colour: a pixel whose alpha and channel dominate the others.
+struct InkBox {
+    int left = 1 << 30, right = -1, top = 1 << 30, bottom = -1;
+    bool empty() const { return right < 0; }
+    int centreX() const { return (left + right) / 2; }
+};
+
+InkBox inkBox(Texture2D* texture, int fromRow, int toRow)
+{
+    InkBox box;
+    const auto& px = texture->getPixels();
+    int w = texture->getPixelsWide();
+    for (int y = std::max(0, fromRow); y < std::min(toRow, texture->getPixelsHigh()); ++y)
+        for (int x = 0; x < w; ++x)
+            if (px[(std::size_t(y) * w + x) * 4 + 3] > 128) {
+                box.left = std::min(box.left, x);
+                box.right = std::max(box.right, x);
+                box.top = std::min(box.top, y);
+                box.bottom = std::max(box.bottom, y);
+            }
+    return box;
+}
+
+// The box is measured without drawing, so its lines must be the ones SDL_ttf
+// draws: the same count (the picture's height) for long words, runs of
+// spaces, newlines, UTF-8 and widths down to less than a glyph.
+TEST_F(LabelTest, LinesAreTheLinesTheWrappedPictureHas)
+{
+    const char* const texts[] = {
+        "the cat sat on the warm mat all day long",
+        "supercalifragilisticexpialidocious cat",
+        "one two  three   four ",
+        "first\nsecond line here\n\nafter an empty one",
+        "Größe ñ Größe ñ Größe",
+        "word",
+    };
+    TTF_Font* font = TTF_OpenFont(ttf("x")->getFontPath().c_str(), 24);
+    ASSERT_NE(font, nullptr);
+    const int skip = TTF_FontLineSkip(font), firstRow = std::max(TTF_FontHeight(font), skip);
+    for (const char* text : texts) {
+        for (int width : {1, 20, 60, 100, 150, 233, 400}) {
+            Label* label = Label::createWithTTF(text, kFont, 24, Size(float(width), 0));
+            SDL_Surface* drawn = TTF_RenderUTF8_Blended_Wrapped(font, text, SDL_Color{255, 255, 255, 255}, width);
+            ASSERT_NE(drawn, nullptr) << text;
+            EXPECT_EQ(label->getStringNumLines(), (drawn->h - firstRow) / skip + 1) << text << " at " << width;
+            EXPECT_EQ(label->getContentSize().height, float(drawn->h)) << text << " at " << width;
+            SDL_FreeSurface(drawn);
+        }
+    }
+    TTF_CloseFont(font);
+}
+
+// Each line of a wrapped label sits where its alignment puts it.
+TEST_F(LabelTest, WrappedLinesAreAlignedWithinTheBox)
+{
+    Label* label = Label::createWithTTF("A\nBBBBBB\nCC", kFont, 24, Size(300, 0), TextHAlignment::CENTER);
+    ASSERT_EQ(label->getStringNumLines(), 3);
+    const int rows = label->getTexture()->getPixelsHigh() / 3;
+    for (int line = 0; line < 3; ++line) {
+        InkBox box = inkBox(label->getTexture(), line * rows, (line + 1) * rows);
+        ASSERT_FALSE(box.empty()) << line;
+        EXPECT_NEAR(box.centreX(), 150, 3) << "centred, line " << line;
+    }
+    label->setHorizontalAlignment(TextHAlignment::RIGHT);
+    for (int line = 0; line < 3; ++line)
+        EXPECT_NEAR(inkBox(label->getTexture(), line * rows, (line + 1) * rows).right, 299, 4) << "right, line " << line;
+    label->setHorizontalAlignment(TextHAlignment::LEFT);
+    for (int line = 0; line < 3; ++line)
+        EXPECT_LE(inkBox(label->getTexture(), line * rows, (line + 1) * rows).left, 3) << "left, line " << line;
+}
+
+// The outline is drawn under the fill: the middle of a thick stroke is the
+// text colour, its rim the outline colour, and the rim reaches `size` pixels
+// past the plain text's ink.
+TEST_F(LabelTest, TheOutlineLiesUnderTheFillAndAroundIt)
+{
+    Label* plain = ttf("I", 80);
+    plain->setTextColor(Color4B(255, 0, 0, 255));
+    InkBox fill = inkBox(plain->getTexture(), 0, 1 << 20);
+    Label* outlined = ttf("I", 80);
+    outlined->setTextColor(Color4B(255, 0, 0, 255));
+    outlined->enableOutline(Color4B(0, 0, 255, 255), 4);
+    Texture2D* texture = outlined->getTexture();
+    InkBox all = inkBox(texture, 0, 1 << 20);
+    ASSERT_FALSE(fill.empty());
+    EXPECT_NEAR(all.right - all.left, fill.right - fill.left + 8, 1);
+    EXPECT_NEAR(all.bottom - all.top, fill.bottom - fill.top + 8, 1);
+    const auto& px = texture->getPixels();
+    const int w = texture->getPixelsWide(), midRow = (all.top + all.bottom) / 2;
+    const uint8_t* middle = &px[(std::size_t(midRow) * w + std::size_t(all.centreX())) * 4];
+    const uint8_t* rim = &px[(std::size_t(midRow) * w + std::size_t(all.left + 1)) * 4];
+    EXPECT_EQ(middle[0], 255);
+    EXPECT_EQ(middle[2], 0) << "the fill covers the outline";
+    EXPECT_EQ(rim[2], 255);
+    EXPECT_EQ(rim[0], 0) << "the outline shows round the fill";
 }
 
 TEST_F(LabelTest, EmptyTextHasNoBoxAndDrawsNothing)
