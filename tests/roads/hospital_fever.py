@@ -1,10 +1,8 @@
 # Writes the road script hospital_fever.txt (python3 hospital_fever.py > hospital_fever.txt):
 # touch events placed on exact frames, since the cream needs 82 moves on a
 # pimple and the zapper's beam one move per hit, swept over the wandering germs.
-FPS = 60
-# The room is squeezed to 80 % about the centre: a room point (x, y) is at
-# (512 + 0.8 (x - 512), y) on the screen. The zoom view's points are the room's.
-def screen(x, y): return (512 + 0.8 * (x - 512), y)
+from roadscript import FPS, hall_return, script
+from roadscript import squeezed as screen  # the zoom view's points are the room's
 
 events = []  # (frame, command)
 def at(t, cmd): events.append((round(t * FPS), cmd))
@@ -107,23 +105,5 @@ t += f / FPS
 touch(t, "up", 470, 65)
 # The hall opens 1.5 s after the fourth kill; its input comes on 1.1 s later.
 t += 0.5
-DUST = [(164, 165), (362, 140), (472, 245), (627, 167), (718, 155)]
-BIN = (340, 270)                         # the blob rides 80 above the finger: over the bin
-for (x, y) in DUST:
-    touch(t, "down", x, y)
-    for i in range(1, 19):
-        touch(t + i / FPS, "move", x + (BIN[0] - x) * i / 18, y + (BIN[1] - y) * i / 18)
-    touch(t + 19 / FPS, "up", *BIN)
-    t += 0.9                             # each drop locks input for 0.5 s
-at(t, "tap %.1f %.1f" % screen(70 - INSET, 710))
-end = t + 1.0
-
-cursor = 0
-out = list(lines_a)
-for frame, cmd in sorted(events, key=lambda e: e[0]):
-    if frame > cursor:
-        out.append("wait %.4f" % ((frame - cursor) / FPS))
-        cursor = frame
-    out.append(cmd)
-out.append("wait %.4f" % (end - cursor / FPS))
-print("\n".join(out))
+end = hall_return(at, touch, t)
+print(script(lines_a, events, end))

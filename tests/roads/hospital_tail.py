@@ -4,11 +4,10 @@
 # sweeps along the arc that the wound can take, one move a frame.
 import math
 
-FPS = 60
-# The room is squeezed to 80 % about the centre: a room point (x, y) is at
-# (512 + 0.8 (x - 512), y) on the screen, which is also where the room takes
-# the splinters' and wounds' places ("world" points) to be.
-def screen(x, y): return (512 + 0.8 * (x - 512), y)
+from roadscript import FPS, hall_return, script
+# The room is squeezed to 80 % about the centre; the squeezed point is also
+# where the room takes the splinters' and wounds' places ("world" points) to be.
+from roadscript import squeezed as screen
 
 events = []  # (frame, command)
 def at(t, cmd): events.append((round(t * FPS), cmd))
@@ -84,23 +83,5 @@ touch(t, "down", *REST[3])
 touch(t + 0.05, "move", 500, 400)
 touch(t + 0.10, "up", 500, 400)                        # left of x 800: applied
 t += 2.1 + 1.2                                         # the cross-fade at 2 s; the hall's input at 1.1 s
-DUST = [(164, 165), (362, 140), (472, 245), (627, 167), (718, 155)]
-BIN = (340, 270)                                       # the blob rides 80 above the finger: over the bin
-for (x, y) in DUST:
-    touch(t, "down", x, y)
-    for i in range(1, 19):
-        touch(t + i / FPS, "move", x + (BIN[0] - x) * i / 18, y + (BIN[1] - y) * i / 18)
-    touch(t + 19 / FPS, "up", *BIN)
-    t += 0.9
-at(t, "tap %.1f %.1f" % screen(70 - INSET, 710))
-end = t + 1.0
-
-cursor = 0
-out = list(lines)
-for frame, cmd in sorted(events, key=lambda e: e[0]):
-    if frame > cursor:
-        out.append("wait %.4f" % ((frame - cursor) / FPS))
-        cursor = frame
-    out.append(cmd)
-out.append("wait %.4f" % (end - cursor / FPS))
-print("\n".join(out))
+end = hall_return(at, touch, t)
+print(script(lines, events, end))

@@ -1,7 +1,8 @@
 # Writes the road script minigame_apple.txt (python3 minigame_apple.py > minigame_apple.txt):
 # touch events placed on exact frames from absolute times, since each apple must be
 # met inside the fifth of a second it takes to fall through the bird's height.
-FPS = 60
+from roadscript import FPS, script
+
 events = []  # (frame, command)
 def at(t, cmd): events.append((round(t * FPS), cmd))
 
@@ -39,11 +40,4 @@ lines = [
     "# Made by minigame_apple.py: after each drop the bird's route passes under all",
     "# eight drop places while the apple crosses the bird's height.",
 ]
-cursor = 0
-for frame, cmd in sorted(events, key=lambda e: e[0]):
-    if frame > cursor:
-        lines.append("wait %.4f" % ((frame - cursor) / FPS))
-        cursor = frame
-    lines.append(cmd)
-lines.append("wait %.4f" % (end - cursor / FPS))
-print("\n".join(lines))
+print(script(lines, events, end))

@@ -2,7 +2,8 @@
 # folder): every menu icon but 2, each through its popup's play to its game,
 # then home and yes back to the menu. Taps inside the menu's first 2 s and the
 # popup's first 2.5 s, and the back key, must change nothing.
-FPS = 60
+from roadscript import FPS, script
+
 SLOT_X = [294, 510, 726]            # the three icon places in the menu squeezed to 80 %
 NEXT = (870, 384)
 PLAY = (512, 250)
@@ -54,20 +55,13 @@ def road(games):
     lines = ["# Made by minigame_icons.py: games %s from the menu, each through its popup's" %
              ", ".join(map(str, games)),
              "# play to its game (or its stand-in), home and yes back to the menu."]
-    cursor = 0
-    for frame, cmd in sorted(events, key=lambda e: e[0]):
-        if frame > cursor:
-            lines.append("wait %.4f" % ((frame - cursor) / FPS))
-            cursor = frame
-        lines.append(cmd)
-    lines.append("wait %.4f" % (end - cursor / FPS))
-    return "\n".join(lines) + "\n", expect
+    return script(lines, events, end) + "\n", expect
 
 
 for number, games in ROADS.items():
-    script, expect = road(games)
+    text, expect = road(games)
     with open("minigame_icons_%d.txt" % number, "w") as f:
-        f.write(script)
+        f.write(text)
     with open("minigame_icons_%d.expect" % number, "w") as f:
         f.write("--today 2026-03-03 --seed 7 --scene MinigameLevel_Screen --set bool:isFirst=true\n")
         f.write("scene MinigameLevel_Screen\n")
