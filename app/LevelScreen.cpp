@@ -89,10 +89,7 @@ bool LevelScreen::init()
     scheduleOnce(schedule_selector(LevelScreen::Start_Vocal), 1);
 
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
-    Key_Listener = EventListenerKeyboard::create();
-    Key_Listener->onKeyReleased = CC_CALLBACK_2(LevelScreen::onKeyReleased, this);
-    dispatcher->addEventListenerWithSceneGraphPriority(Key_Listener, this);
-    Key_Listener->setEnabled(false);
+    Key_Listener = BindBackKey(this);
     scheduleOnce(schedule_selector(LevelScreen::EnabledKeyBack), 2);
 
     BindTouches(this, false);

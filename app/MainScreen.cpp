@@ -253,10 +253,7 @@ void MainScreen::runOpeningActions()
 void MainScreen::listen()
 {
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
-    Key_Listener = EventListenerKeyboard::create();
-    Key_Listener->onKeyReleased = CC_CALLBACK_2(MainScreen::onKeyReleased, this);
-    dispatcher->addEventListenerWithSceneGraphPriority(Key_Listener, this);
-    Key_Listener->setEnabled(false);
+    Key_Listener = BindBackKey(this);
     scheduleOnce(schedule_selector(MainScreen::EnabledKeyBack), 1);
 
     Touch_Listener = BindTouches(this, false);

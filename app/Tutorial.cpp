@@ -135,10 +135,7 @@ void Tutorial::buildLabels()
 void Tutorial::listen()
 {
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
-    Key_Listener = EventListenerKeyboard::create();
-    Key_Listener->onKeyReleased = CC_CALLBACK_2(Tutorial::onKeyReleased, this);
-    dispatcher->addEventListenerWithSceneGraphPriority(Key_Listener, this);
-    Key_Listener->setEnabled(false);
+    Key_Listener = BindBackKey(this);
     scheduleOnce(schedule_selector(Tutorial::EnabledKeyBack), 1);
 
     Touch_Listener = BindTouches(this, false);

@@ -261,10 +261,7 @@ void Hospital_MainView::BindInput()
     scheduleOnce(schedule_selector(Hospital_MainView::Start_Vocal), 1.0f);
     scheduleOnce(schedule_selector(Hospital_MainView::Touch_Enable), 2.0f);
 
-    Key_Listener = EventListenerKeyboard::create();
-    Key_Listener->onKeyReleased = [this](EventKeyboard::KeyCode code, Event* event) { onKeyReleased(code, event); };
-    Key_Listener->setEnabled(false);
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(Key_Listener, this);
+    Key_Listener = BindBackKey(this);
     scheduleOnce(schedule_selector(Hospital_MainView::EnabledKeyBack), 2.0f);
 
     BindTouches(this, false);

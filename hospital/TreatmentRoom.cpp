@@ -5,6 +5,7 @@
 #include "pet/HintAnimation.h"
 #include "pet/ParticleSetup.h"
 #include "rooms/BackToRoom.h"
+#include "common/TouchBinding.h"
 
 namespace {
 
@@ -114,10 +115,7 @@ void TreatmentRoom::FinishFrame()
     Btn_Back = CreateBackButton(this);
     scheduleOnce(schedule_selector(TreatmentRoom::Start_Vocal), 1.0f);
 
-    Key_Listener = EventListenerKeyboard::create();
-    Key_Listener->onKeyReleased = [this](EventKeyboard::KeyCode code, Event* event) { onKeyReleased(code, event); };
-    Key_Listener->setEnabled(false);
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(Key_Listener, this);
+    Key_Listener = BindBackKey(this);
     scheduleOnce(schedule_selector(TreatmentRoom::EnabledKeyBack), _values.keyBackDelay);
 
     BindTouches();

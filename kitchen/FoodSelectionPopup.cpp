@@ -106,10 +106,7 @@ bool FoodSelectionPopup::init()
     Btn_Close = createSprite(this, "Setting_prev.png", Vec2(70 - I5_Width, 710), 100);
     Btn_Close->setScale(DesignScale());
 
-    Key_Listener = EventListenerKeyboard::create();
-    Key_Listener->onKeyReleased = [this](EventKeyboard::KeyCode code, Event* event) { onKeyReleased(code, event); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(Key_Listener, this);
-    Key_Listener->setEnabled(false);
+    Key_Listener = BindBackKey(this);
     scheduleOnce(schedule_selector(FoodSelectionPopup::EnabledKeyBack), 2.0f);
 
     BindTouches(this, true);

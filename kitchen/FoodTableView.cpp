@@ -107,10 +107,7 @@ bool FoodTableView::init()
     schedule(schedule_selector(FoodTableView::IdelEffect), 8.0f);
     scheduleOnce(schedule_selector(FoodTableView::Start_Vocal), 1.0f);
 
-    Key_Listener = EventListenerKeyboard::create();
-    Key_Listener->onKeyReleased = [this](EventKeyboard::KeyCode code, Event* event) { onKeyReleased(code, event); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(Key_Listener, this);
-    Key_Listener->setEnabled(false);
+    Key_Listener = BindBackKey(this);
     scheduleOnce(schedule_selector(FoodTableView::EnabledKeyBack), 2.0f);
 
     BindTouches(this, false);

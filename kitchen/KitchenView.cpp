@@ -243,10 +243,7 @@ void KitchenView::buildProps()
 
 void KitchenView::registerInput()
 {
-    Key_Listener = EventListenerKeyboard::create();
-    Key_Listener->onKeyReleased = [this](EventKeyboard::KeyCode code, Event* event) { onKeyReleased(code, event); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(Key_Listener, this);
-    Key_Listener->setEnabled(false);
+    Key_Listener = BindBackKey(this);
     scheduleOnce(schedule_selector(KitchenView::EnabledKeyBack), 2.0f);
 
     BindTouches(this, false);

@@ -111,10 +111,7 @@ bool Kitchen_BurgurView::init()
     Btn_Close->setScale(DesignScale());
 
     scheduleOnce(schedule_selector(Kitchen_BurgurView::Start_Vocal), 1.0f);
-    Key_Listener = EventListenerKeyboard::create();
-    Key_Listener->onKeyReleased = [this](EventKeyboard::KeyCode code, Event* event) { onKeyReleased(code, event); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(Key_Listener, this);
-    Key_Listener->setEnabled(false);
+    Key_Listener = BindBackKey(this);
     scheduleOnce(schedule_selector(Kitchen_BurgurView::EnabledKeyBack), 2.0f);
 
     BindTouches(this, true);

@@ -140,10 +140,7 @@ void MinigameLevel_Screen::buildPagingButtons()
 void MinigameLevel_Screen::registerListeners()
 {
     EventDispatcher* dispatcher = getEventDispatcher();
-    Key_Listener = EventListenerKeyboard::create();
-    Key_Listener->onKeyReleased = CC_CALLBACK_2(MinigameLevel_Screen::onKeyReleased, this);
-    dispatcher->addEventListenerWithSceneGraphPriority(Key_Listener, this);
-    Key_Listener->setEnabled(false);
+    Key_Listener = BindBackKey(this);
     scheduleOnce(schedule_selector(MinigameLevel_Screen::EnabledKeyBack), kKeyBackDelay);
 
     BindTouches(this, false);

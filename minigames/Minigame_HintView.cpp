@@ -92,10 +92,7 @@ void Minigame_HintView::speakAfterOpening()
 void Minigame_HintView::registerListeners()
 {
     EventDispatcher* dispatcher = getEventDispatcher();
-    Key_Listener = EventListenerKeyboard::create();
-    Key_Listener->onKeyReleased = CC_CALLBACK_2(Minigame_HintView::onKeyReleased, this);
-    dispatcher->addEventListenerWithSceneGraphPriority(Key_Listener, this);
-    Key_Listener->setEnabled(false);
+    Key_Listener = BindBackKey(this);
     scheduleOnce(schedule_selector(Minigame_HintView::EnabledKeyBack), kKeyBackDelay);
 
     Touch_Listener = BindTouches(this, true);

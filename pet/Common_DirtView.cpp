@@ -84,10 +84,7 @@ bool Common_DirtView::init()
     addChild(Prtcl_Dirt);
     Prtcl_Dirt->stopSystem();
 
-    Key_Listener = EventListenerKeyboard::create();
-    Key_Listener->onKeyReleased = CC_CALLBACK_2(Common_DirtView::onKeyReleased, this);
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(Key_Listener, this);
-    Key_Listener->setEnabled(false);
+    Key_Listener = BindBackKey(this);
     scheduleOnce(schedule_selector(Common_DirtView::EnableKeyBack), 2.0f);
 
     BindTouches(this, false);

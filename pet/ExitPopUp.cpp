@@ -77,10 +77,7 @@ Sprite* ExitPopUp::makeButton(const char* text, const Vec2& pos)
 void ExitPopUp::registerListeners()
 {
     EventDispatcher* dispatcher = getEventDispatcher();
-    Key_Listener = EventListenerKeyboard::create();
-    Key_Listener->onKeyReleased = CC_CALLBACK_2(ExitPopUp::onKeyReleased, this);
-    dispatcher->addEventListenerWithSceneGraphPriority(Key_Listener, this);
-    Key_Listener->setEnabled(false);
+    Key_Listener = BindBackKey(this);
     scheduleOnce(schedule_selector(ExitPopUp::EnabledKeyBack), 1.0f);
 
     Touch_Listener = BindTouches(this, true);
