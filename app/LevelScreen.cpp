@@ -88,7 +88,6 @@ bool LevelScreen::init()
 
     scheduleOnce(schedule_selector(LevelScreen::Start_Vocal), 1);
 
-    EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
     Key_Listener = BindBackKey(this);
     scheduleOnce(schedule_selector(LevelScreen::EnabledKeyBack), 2);
 

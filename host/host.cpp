@@ -248,13 +248,8 @@ bool Host::startSceneShowing() const
     return false;
 }
 
-void Host::reenterStartScene()
+void Host::releaseStartSceneRefs()
 {
-    if (!_startScene)
-        return;
-    _trace.write("monkey", "re-enter");
-    if (_monkey)
-        _monkey->record("reenter", _now);
     if (_popupRoom) {
         _popupRoom->release();
         _popupRoom = nullptr;
@@ -263,6 +258,16 @@ void Host::reenterStartScene()
         _openedPopup->release();
         _openedPopup = nullptr;
     }
+}
+
+void Host::reenterStartScene()
+{
+    if (!_startScene)
+        return;
+    _trace.write("monkey", "re-enter");
+    if (_monkey)
+        _monkey->record("reenter", _now);
+    releaseStartSceneRefs();
     _startSceneGoneSince = -1;
     // As a run that starts in the scene has it: input on. A lock of the scene
     // left behind ends with that scene; the game's own ways in keep theirs.
@@ -445,14 +450,7 @@ bool Host::setUp(std::string* error)
 
 void Host::tearDown()
 {
-    if (_popupRoom) {
-        _popupRoom->release();
-        _popupRoom = nullptr;
-    }
-    if (_openedPopup) {
-        _openedPopup->release();
-        _openedPopup = nullptr;
-    }
+    releaseStartSceneRefs();
     _monkey.reset();
     _trace.uninstall();
     uninstallHostCalls();

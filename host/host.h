@@ -82,6 +82,8 @@ private:
     // after 1 s away, and the watchdog on input left off.
     bool pickNodePoint(MonkeyRandom& random, double& x, double& y);
     void reenterStartScene();
+    // The holds on a popup scene's room and on the popup it opened.
+    void releaseStartSceneRefs();
     void watchStartScene();
     void watchInput(double dt);
     bool startSceneShowing() const;

@@ -139,7 +139,6 @@ void MinigameLevel_Screen::buildPagingButtons()
 
 void MinigameLevel_Screen::registerListeners()
 {
-    EventDispatcher* dispatcher = getEventDispatcher();
     Key_Listener = BindBackKey(this);
     scheduleOnce(schedule_selector(MinigameLevel_Screen::EnabledKeyBack), kKeyBackDelay);
 

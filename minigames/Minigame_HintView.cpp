@@ -91,7 +91,6 @@ void Minigame_HintView::speakAfterOpening()
 
 void Minigame_HintView::registerListeners()
 {
-    EventDispatcher* dispatcher = getEventDispatcher();
     Key_Listener = BindBackKey(this);
     scheduleOnce(schedule_selector(Minigame_HintView::EnabledKeyBack), kKeyBackDelay);
 

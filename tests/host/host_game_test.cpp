@@ -19,6 +19,7 @@
 #include <typeinfo>
 
 #include "host/game_app.h"
+#include "host_fixture.h"
 #include "host/host.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -52,36 +53,13 @@ bool treeHoldsClass(lumen::Node* node, const std::string& name)
     return false;
 }
 
-class HostGame : public ::testing::Test {
+class HostGame : public HostRunFixture {
 protected:
-    void SetUp() override
-    {
-        _dir = fs::temp_directory_path() / ("plumtuft-game-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(_dir);
-        fs::create_directories(_dir);
-        _savedPaths = lumen::FileUtils::getInstance()->getSearchPaths();
-        lumen::setLogToStderr(false);
-    }
-    void TearDown() override
-    {
-        lumen::setLogToStderr(true);
-        lumen::FileUtils::getInstance()->setSearchPaths(_savedPaths);
-        fs::remove_all(_dir);
-    }
-    std::string path(const std::string& name) const { return (_dir / name).string(); }
+    HostGame() : HostRunFixture("plumtuft-game-") {}
     std::string write(const std::string& name, const std::string& text) const
     {
         std::ofstream(path(name), std::ios::binary) << text;
         return path(name);
-    }
-    static std::vector<std::string> lines(const std::string& file)
-    {
-        std::ifstream in(file);
-        std::vector<std::string> out;
-        for (std::string line; std::getline(in, line);)
-            out.push_back(line);
-        return out;
     }
     static std::string untimed(const std::string& line) { return line.substr(line.find('\t') + 1); }
     static long indexOf(const std::vector<std::string>& trace, const std::string& untimedLine)
@@ -93,14 +71,8 @@ protected:
     }
     int runGame(std::vector<std::string> args, const std::vector<StartScene>& scenes = gameStartScenes())
     {
-        std::vector<const char*> argv{"plumtuft"};
-        for (const auto& a : args)
-            argv.push_back(a.c_str());
-        return hostMain(int(argv.size()), argv.data(), [] { return makeApplication(); }, scenes);
+        return runHost(args, [] { return makeApplication(); }, scenes);
     }
-
-    fs::path _dir;
-    std::vector<std::string> _savedPaths;
 };
 
 TEST_F(HostGame, EveryNamedSceneBuildsItsSceneAndPopupBeforeTheFirstFrameIsOver)

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "demo_app.h"
+#include "host_fixture.h"
 #include "host/host.h"
 #include "platform/files.h"
 #include "platform/log.h"
@@ -15,48 +16,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class HostRun : public ::testing::Test {
+class HostRun : public HostRunFixture {
 protected:
-    void SetUp() override
-    {
-        _dir = fs::temp_directory_path() / ("plumtuft-host-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(_dir);
-        fs::create_directories(_dir);
-        _savedPaths = lumen::FileUtils::getInstance()->getSearchPaths();
-        lumen::setLogToStderr(false);
-    }
-    void TearDown() override
-    {
-        lumen::setLogToStderr(true);
-        lumen::FileUtils::getInstance()->setSearchPaths(_savedPaths);
-        fs::remove_all(_dir);
-    }
-    std::string path(const std::string& name) const { return (_dir / name).string(); }
+    HostRun() : HostRunFixture("plumtuft-host-") {}
     std::string write(const std::string& name, const std::string& text) const
     {
         std::ofstream(path(name)) << text;
         return path(name);
     }
-    static std::vector<std::string> lines(const std::string& file)
-    {
-        std::ifstream in(file);
-        std::vector<std::string> out;
-        for (std::string line; std::getline(in, line);)
-            out.push_back(line);
-        return out;
-    }
     // Runs the demo headless with the given command line after the program name.
     int runDemo(std::vector<std::string> args)
     {
-        std::vector<const char*> argv{"plumtuft"};
-        for (const auto& a : args)
-            argv.push_back(a.c_str());
-        return hostMain(int(argv.size()), argv.data(), [] { return std::make_unique<DemoApplication>(); });
+        return runHost(args, [] { return std::make_unique<DemoApplication>(); });
     }
-
-    fs::path _dir;
-    std::vector<std::string> _savedPaths;
 };
 
 TEST_F(HostRun, ScriptedHeadlessRunTracesEveryEventLineByLine)

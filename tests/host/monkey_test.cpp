@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "demo_app.h"
+#include "host_fixture.h"
 #include "host/game_app.h"
 #include "host/host.h"
 #include "host/monkey.h"
@@ -130,43 +131,22 @@ TEST(Monkey, EveryFingerThatGoesDownComesUpOrIsCancelled)
 }
 
 // Runs of the host in-process on a fresh data folder.
-class MonkeyRun : public ::testing::Test {
+class MonkeyRun : public HostRunFixture {
 protected:
-    void SetUp() override
-    {
-        _dir = fs::path(::testing::TempDir()) / ("monkey-run-" + std::to_string(::getpid()));
-        fs::remove_all(_dir);
-        fs::create_directories(_dir);
-        _savedPaths = lumen::FileUtils::getInstance()->getSearchPaths();
-        lumen::setLogToStderr(false);
-    }
-    void TearDown() override
-    {
-        lumen::setLogToStderr(true);
-        lumen::FileUtils::getInstance()->setSearchPaths(_savedPaths);
-        fs::remove_all(_dir);
-    }
-    std::string path(const std::string& name) const { return (_dir / name).string(); }
+    MonkeyRun() : HostRunFixture("monkey-run-") {}
     static std::vector<std::string> lines(const std::string& file, bool withInjections)
     {
-        std::ifstream in(file);
         std::vector<std::string> out;
-        for (std::string line; std::getline(in, line);)
+        for (std::string& line : HostRunFixture::lines(file))
             if (withInjections || line.find("\tinject\t") == std::string::npos)
-                out.push_back(line);
+                out.push_back(std::move(line));
         return out;
     }
-    int run(std::vector<std::string> args, const std::function<std::unique_ptr<lumen::Application>()>& app,
+    int run(const std::vector<std::string>& args, const std::function<std::unique_ptr<lumen::Application>()>& app,
             const std::vector<StartScene>& scenes)
     {
-        std::vector<const char*> argv{"plumtuft"};
-        for (const auto& a : args)
-            argv.push_back(a.c_str());
-        return hostMain(int(argv.size()), argv.data(), app, scenes);
+        return runHost(args, app, scenes);
     }
-
-    fs::path _dir;
-    std::vector<std::string> _savedPaths;
 };
 
 TEST_F(MonkeyRun, ARecordingReplayedByAScriptGivesTheSameTrace)
