@@ -6,13 +6,10 @@
 
 namespace {
 
-const TopBarPlacement kTopBar{44, 0.8f};
 constexpr float kBirdY = 500;
 constexpr float kBasketLeft = 446;   // a release strictly between the two goes in
 constexpr float kBasketRight = 570;
 constexpr float kBeakOffset = 40;
-constexpr float kVocalDelay = 3.0f;
-constexpr float kKeyBackDelay = 2.0f;
 constexpr float kDropEvery = 3.5f;
 constexpr float kAppleScale = 0.6f;
 constexpr int kCaughtTag = 10;
@@ -49,35 +46,32 @@ void play(const char* file)
 
 } // namespace
 
+const MiniGameValues MiniGame2::Values = [] {
+    MiniGameValues v;
+    v.screenName = "Plumtuft : MiniGame2";
+    v.vocal = "22) Apple catches.mp3";
+    v.vocalDelay = 3.0f;
+    return v;
+}();
+
 Scene* MiniGame2::createScene()
 {
-    Scene* scene = Scene::create();
-    if (MiniGame2* layer = MiniGame2::create())
-        scene->addChild(layer);
-    return scene;
+    return MakeScene<MiniGame2>();
 }
 
 MiniGame2::~MiniGame2() = default;
 
 void MiniGame2::update(float) {}
 
-bool MiniGame2::init()
+void MiniGame2::buildGame()
 {
-    if (!Layer::init())
-        return false;
-    ReportScreen("Plumtuft : MiniGame2");
-    HidePromotions();
-    AddTopBar(kTopBar);
     buildBackground();
     Create_PlayArea();
+}
 
-    scheduleOnce(schedule_selector(MiniGame2::Start_Vocal), kVocalDelay);
+void MiniGame2::scheduleGame()
+{
     schedule(schedule_selector(MiniGame2::DropApple), kDropEvery);
-    scheduleOnce([this](float) { EnableKeyBack(); }, kKeyBackDelay, "EnableKeyBack");
-    MakeKeyListener(false);
-    MakeTouchListener();
-    SwitchInputOn();
-    return true;
 }
 
 void MiniGame2::buildBackground()
@@ -192,9 +186,9 @@ void MiniGame2::BirdframeanimationWithapple()
     runBirdFrames(kBirdWithApple);
 }
 
-void MiniGame2::Start_Vocal(float)
+void MiniGame2::Start_Vocal(float dt)
 {
-    play("22) Apple catches.mp3");
+    MiniGameFrame::Start_Vocal(dt);
     schedule(schedule_selector(MiniGame2::CollectApple));
 }
 
@@ -237,7 +231,7 @@ void MiniGame2::onTouchesMoved(Touch* touch, Event*)
     Touch_Pos = TouchInLayer(touch);
     if (!Is_Dragging)
         return;
-    Ui_Layer->setVisible(false);
+    HideTopBarForDrag();
     if (Touch_Pos.x < Bird_Last_Pos.x)
         Img_Bird->setFlippedX(false);
     else if (Touch_Pos.x > Bird_Last_Pos.x)
@@ -249,7 +243,6 @@ void MiniGame2::onTouchesMoved(Touch* touch, Event*)
 void MiniGame2::onTouchesEnded(Touch* touch, Event* event)
 {
     MiniGameFrame::onTouchesEnded(touch, event);
-    Ui_Layer->setVisible(true);
     if (!Is_Dragging)
         return;
     if (Is_Carrying) {

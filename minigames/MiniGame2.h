@@ -13,13 +13,14 @@ public:
     static constexpr int kApples = 10;
     static constexpr int kDropPlaces = 8;
 
+    static const MiniGameValues Values;
     static Scene* createScene();
     CREATE_FUNC(MiniGame2)
+    const MiniGameValues& values() const override { return Values; }
 
     ~MiniGame2() override;
     // Empty and never scheduled.
     void update(float dt) override;
-    bool init() override;
     // Starts a drag when the touch is on the bird.
     bool onTouchesBegan(Touch* touch, Event* event) override;
     // The dragged bird follows the finger sideways, facing the way it moves.
@@ -30,7 +31,7 @@ public:
     // The clouds, apple tree, bird, basket, count and star row.
     void Create_PlayArea();
     // 3 s after init: the intro, then the catch test every frame.
-    void Start_Vocal(float dt);
+    void Start_Vocal(float dt) override;
     // Every 3.5 s until the win: one apple from a random place.
     void DropApple(float dt);
     // Every frame from 3 s: the bird takes the falling apple it meets.
@@ -62,6 +63,8 @@ public:
 
 protected:
     MiniGame2() = default;
+    void buildGame() override;
+    void scheduleGame() override;
 
 private:
     void buildBackground();

@@ -10,28 +10,29 @@ Scene* standIn()
     return MiniGame_StandIn::createScene();
 }
 
-// Each game order replaces its row's stand-in with its own createScene.
+// Each game's row is the one place that names it: its number, class, scene
+// and values row.
 const MiniGameRow kGames[] = {
-    {1, "Minigame1", standIn, true},
-    {2, "MiniGame2", MiniGame2::createScene, false},
-    {3, "Minigame3", standIn, true},
-    {4, "MiniGame_4ForstBite", standIn, true},
-    {5, "Minigame5", standIn, true},
-    {6, "Minigame6", standIn, true},
-    {7, "Minigame8", standIn, true},
-    {8, "MiniGame9", standIn, true},
-    {9, "MiniGame10", standIn, true},
-    {10, "Minigame11_TeasureDive", standIn, true},
-    {11, "MiniGame12", standIn, true},
-    {12, "MiniGame13", standIn, true},
-    {13, "MiniGame15", standIn, true},
-    {14, "Minigame_16DiggingForWorms", standIn, true},
-    {15, "MiniGame18", standIn, true},
-    {16, "MiniGame19", standIn, true},
-    {17, "Minigame20_RockingRabbit", standIn, true},
-    {18, "Minigame21", standIn, true},
-    {19, "MiniGame22", standIn, true},
-    {20, "MiniGame23", standIn, true},
+    {1, "Minigame1", standIn, true, &MiniGame_StandIn::Values},
+    {2, "MiniGame2", MiniGame2::createScene, false, &MiniGame2::Values},
+    {3, "Minigame3", standIn, true, &MiniGame_StandIn::Values},
+    {4, "MiniGame_4ForstBite", standIn, true, &MiniGame_StandIn::Values},
+    {5, "Minigame5", standIn, true, &MiniGame_StandIn::Values},
+    {6, "Minigame6", standIn, true, &MiniGame_StandIn::Values},
+    {7, "Minigame8", standIn, true, &MiniGame_StandIn::Values},
+    {8, "MiniGame9", standIn, true, &MiniGame_StandIn::Values},
+    {9, "MiniGame10", standIn, true, &MiniGame_StandIn::Values},
+    {10, "Minigame11_TeasureDive", standIn, true, &MiniGame_StandIn::Values},
+    {11, "MiniGame12", standIn, true, &MiniGame_StandIn::Values},
+    {12, "MiniGame13", standIn, true, &MiniGame_StandIn::Values},
+    {13, "MiniGame15", standIn, true, &MiniGame_StandIn::Values},
+    {14, "Minigame_16DiggingForWorms", standIn, true, &MiniGame_StandIn::Values},
+    {15, "MiniGame18", standIn, true, &MiniGame_StandIn::Values},
+    {16, "MiniGame19", standIn, true, &MiniGame_StandIn::Values},
+    {17, "Minigame20_RockingRabbit", standIn, true, &MiniGame_StandIn::Values},
+    {18, "Minigame21", standIn, true, &MiniGame_StandIn::Values},
+    {19, "MiniGame22", standIn, true, &MiniGame_StandIn::Values},
+    {20, "MiniGame23", standIn, true, &MiniGame_StandIn::Values},
 };
 
 } // namespace

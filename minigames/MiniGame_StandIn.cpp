@@ -6,29 +6,24 @@
 
 namespace {
 
-constexpr float kKeyBackDelay = 2.0f;
-const TopBarPlacement kTopBar{44, 0.8f};
-
 } // namespace
+
+const MiniGameValues MiniGame_StandIn::Values = [] {
+    MiniGameValues v;
+    v.screenName = "Plumtuft : MiniGame_StandIn";
+    v.vocalDelay = -1;
+    return v;
+}();
 
 Scene* MiniGame_StandIn::createScene()
 {
-    Scene* scene = Scene::create();
-    if (MiniGame_StandIn* layer = MiniGame_StandIn::create())
-        scene->addChild(layer);
-    return scene;
+    return MakeScene<MiniGame_StandIn>();
 }
 
 MiniGame_StandIn::~MiniGame_StandIn() = default;
 
-bool MiniGame_StandIn::init()
+void MiniGame_StandIn::buildGame()
 {
-    if (!Layer::init())
-        return false;
-    ReportScreen("Plumtuft : MiniGame_StandIn");
-    HidePromotions();
-    AddTopBar(kTopBar);
-
     Img_Bg = createSprite(this, "commonBackground.png", Vec2(512, 384));
     const MiniGameRow* game = FindMiniGame(Which_Minigame_Selected);
     std::string text = std::string(getFormatedString("Mini-game %d", Which_Minigame_Selected));
@@ -39,10 +34,4 @@ bool MiniGame_StandIn::init()
     Lbl_Number->setPosition(Vec2(512, 384));
     Lbl_Number->setColor(Color3B(0, 105, 26));
     addChild(Lbl_Number, 10);
-
-    MakeKeyListener(false);
-    scheduleOnce([this](float) { EnableKeyBack(); }, kKeyBackDelay, "EnableKeyBack");
-    MakeTouchListener();
-    SwitchInputOn();
-    return true;
 }

@@ -8,15 +8,17 @@
 
 class MiniGame_StandIn : public MiniGameFrame {
 public:
+    static const MiniGameValues Values;
     static Scene* createScene();
     CREATE_FUNC(MiniGame_StandIn)
+    const MiniGameValues& values() const override { return Values; }
 
     ~MiniGame_StandIn() override;
-    bool init() override;
 
     Sprite* Img_Bg = nullptr;
     Label* Lbl_Number = nullptr;
 
 protected:
     MiniGame_StandIn() = default;
+    void buildGame() override;
 };

@@ -117,6 +117,45 @@ const std::map<std::string, std::vector<std::vector<std::string>>> kFormatValues
     {"LevelScreen_Level%d.png", {numbers(1, MinigameLevel_Screen::kGames)}},
     // The crossing bird flaps through frames 1..9.
     {"Common_Bird_Anim%d.png", {numbers(1, 9)}},
+
+    // ---- Minigame1 (menu 1)
+
+    // ---- Minigame3 (menu 3)
+
+    // ---- MiniGame_4ForstBite (menu 4)
+
+    // ---- Minigame5 (menu 5)
+
+    // ---- Minigame6 (menu 6)
+
+    // ---- Minigame8 (menu 7)
+
+    // ---- MiniGame9 (menu 8)
+
+    // ---- MiniGame10 (menu 9)
+
+    // ---- Minigame11_TeasureDive (menu 10)
+
+    // ---- MiniGame12 (menu 11)
+
+    // ---- MiniGame13 (menu 12)
+
+    // ---- MiniGame15 (menu 13)
+
+    // ---- Minigame_16DiggingForWorms (menu 14)
+
+    // ---- MiniGame18 (menu 15)
+
+    // ---- MiniGame19 (menu 16)
+
+    // ---- Minigame20_RockingRabbit (menu 17)
+
+    // ---- Minigame21 (menu 18)
+
+    // ---- MiniGame22 (menu 19)
+
+    // ---- MiniGame23 (menu 20)
+
 };
 
 std::vector<AssetName> literalNames() { return scanFolders(kSourceRoot, kGameFolders, kAssetExtensions); }
