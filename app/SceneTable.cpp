@@ -1,5 +1,7 @@
 #include "app/SceneTable.h"
 
+#include <vector>
+
 #include "app/Globals.h"
 #include "app/LanguageSelection.h"
 #include "app/LevelScreen.h"
@@ -22,7 +24,7 @@
 #include "hospital/Hospital_XrayView.h"
 
 #include "minigames/CommonScreen.h"
-#include "minigames/MiniGame2.h"
+#include "minigames/MiniGameDispatch.h"
 #include "minigames/MiniGame_StandIn.h"
 #include "minigames/MinigameLevel_Screen.h"
 #include "minigames/Minigame_HintView.h"
@@ -149,11 +151,25 @@ void openMiniGameHint(Scene* room)
         menu->addChild(popup, 1000, 222);
 }
 
+// A game (or the result screen) started by name sets the number the menu's
+// icon would, and a room to return to as the menu's own row does: without
+// one, the menu's back button, reached through home and yes, would lead
+// nowhere and leave input off.
 template <int Number, class Game>
 Scene* miniGame()
 {
     Which_Minigame_Selected = Number;
+    if (Which_Level < 1 || Which_Level > 4)
+        Which_Level = 1;
     return Game::createScene();
+}
+
+Scene* dispatchedGame(const MiniGameRow& game)
+{
+    Which_Minigame_Selected = game.number;
+    if (Which_Level < 1 || Which_Level > 4)
+        Which_Level = 1;
+    return game.createScene();
 }
 
 const NamedScene kNamedScenes[] = {
@@ -199,19 +215,28 @@ const NamedScene kNamedScenes[] = {
     {"MinigameLevel_Screen/Minigame_HintView", miniGameMenu, openMiniGameHint},
     {"CommonScreen", miniGame<2, CommonScreen>, nullptr},
     {"MiniGame_StandIn", miniGame<1, MiniGame_StandIn>, nullptr},
-    {"MiniGame2", miniGame<2, MiniGame2>, nullptr},
 };
+
+std::vector<NamedScene> allNamedScenes()
+{
+    std::vector<NamedScene> rows(std::begin(kNamedScenes), std::end(kNamedScenes));
+    for (const MiniGameRow& game : MiniGameTable())
+        if (!game.standsIn)
+            rows.push_back({game.className, [&game] { return dispatchedGame(game); }, nullptr});
+    return rows;
+}
 
 } // namespace
 
 std::span<const NamedScene> NamedScenes()
 {
-    return kNamedScenes;
+    static const std::vector<NamedScene> rows = allNamedScenes();
+    return rows;
 }
 
 const NamedScene* FindNamedScene(std::string_view name)
 {
-    for (const NamedScene& row : kNamedScenes)
+    for (const NamedScene& row : NamedScenes())
         if (name == row.name)
             return &row;
     return nullptr;

@@ -4,6 +4,7 @@
 #include <map>
 #include <typeinfo>
 
+#include "app/SceneTable.h"
 #include "common/SkeletonHelpers.h"
 #include "minigames/CatDressing.h"
 #include "minigames/MiniGameDispatch.h"
@@ -12,6 +13,7 @@
 #include "minigames_fixture.h"
 #include "pet/ExitPopUp.h"
 #include "pet/UILayer.h"
+#include "rooms/Phase1_BathView.h"
 
 namespace {
 
@@ -65,31 +67,47 @@ protected:
     }
 };
 
+// A game the frame checks: every built game of the dispatch, and the stand-in.
 struct GameCase {
-    const char* name;
-    UILayer* (*start)(MiniGameFrameTest& test);
+    std::string name;
+    int number;
+    Scene* (*createScene)();
 };
+
+void PrintTo(const GameCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+std::vector<GameCase> framedGames()
+{
+    std::vector<GameCase> games;
+    for (const MiniGameRow& row : MiniGameTable())
+        if (!row.standsIn)
+            games.push_back({row.className, row.number, row.createScene});
+    for (const MiniGameRow& row : MiniGameTable())
+        if (row.standsIn) {
+            games.push_back({"MiniGame_StandIn", row.number, row.createScene});
+            break;
+        }
+    return games;
+}
 
 class MiniGameFrameGameTest : public MiniGameFrameTest, public ::testing::WithParamInterface<GameCase> {
 public:
-    template <class Game>
-    static UILayer* start(MiniGameFrameTest& test, int number)
+    // The game of the case started as the dispatch starts it; its top bar.
+    UILayer* start()
     {
-        Which_Minigame_Selected = number;
-        test.show(Game::createScene());
-        Game* game = test.topLayer<Game>();
+        Which_Minigame_Selected = GetParam().number;
+        show(GetParam().createScene());
+        auto* game = dynamic_cast<MiniGameFrame*>(runningScene()->getTopLayer());
         return game ? game->Ui_Layer : nullptr;
     }
 };
 
-const GameCase kFramedGames[] = {
-    {"apple", [](MiniGameFrameTest& t) { return MiniGameFrameGameTest::start<MiniGame2>(t, 2); }},
-    {"stand_in", [](MiniGameFrameTest& t) { return MiniGameFrameGameTest::start<MiniGame_StandIn>(t, 7); }},
-};
-
 TEST_P(MiniGameFrameGameTest, OnlyTheHomeButtonOfTheTopBarShows)
 {
-    UILayer* bar = GetParam().start(*this);
+    UILayer* bar = start();
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->getLocalZOrder(), 1000);
     EXPECT_TRUE(bar->Btn_Home->isVisible());
@@ -105,7 +123,7 @@ TEST_P(MiniGameFrameGameTest, OnlyTheHomeButtonOfTheTopBarShows)
 
 TEST_P(MiniGameFrameGameTest, TheBackKeyDoesNothingBeforeOrAfterItsListenerIsOn)
 {
-    GetParam().start(*this);
+    start();
     Node* game = runningScene()->getTopLayer();
     back();
     advanceSeconds(2.1);
@@ -119,7 +137,7 @@ TEST_P(MiniGameFrameGameTest, TheBackKeyDoesNothingBeforeOrAfterItsListenerIsOn)
 
 TEST_P(MiniGameFrameGameTest, HomeAndYesLeaveForTheMenu)
 {
-    UILayer* bar = GetParam().start(*this);
+    UILayer* bar = start();
     ASSERT_NE(bar, nullptr);
     Which_Level = 3;
     leaveThroughTheExitPopup(bar);
@@ -127,8 +145,25 @@ TEST_P(MiniGameFrameGameTest, HomeAndYesLeaveForTheMenu)
     EXPECT_EQ(Which_Minigame_Selected, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Frame, MiniGameFrameGameTest, ::testing::ValuesIn(kFramedGames),
-                         [](const auto& info) { return std::string(info.param.name); });
+TEST_P(MiniGameFrameGameTest, StartedByNameHomeYesAndTheMenusBackReachARoomWithInputOn)
+{
+    Which_Level = 0;
+    const NamedScene* row = FindNamedScene(GetParam().name);
+    ASSERT_NE(row, nullptr);
+    show(row->make());
+    auto* game = dynamic_cast<MiniGameFrame*>(runningScene()->getTopLayer());
+    ASSERT_NE(game, nullptr);
+    leaveThroughTheExitPopup(game->Ui_Layer);
+    ASSERT_TRUE(sceneIs<MinigameLevel_Screen>());
+    advanceSeconds(2.0);
+    tap(centreOnScreen(menu()->Btn_Back));
+    advanceSeconds(2.0);
+    EXPECT_TRUE(sceneIs<Phase1_BathView>());
+    EXPECT_TRUE(dispatcher()->isEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Frame, MiniGameFrameGameTest, ::testing::ValuesIn(framedGames()),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(MiniGameFrameTest, ALoopStopsWhenTheGameIsLeftThroughTheExitPopup)
 {
