@@ -39,3 +39,43 @@ def script(header, events, end):
         out.append(cmd)
     out.append("wait %.4f" % (end - cursor / FPS))
     return "\n".join(out)
+
+
+# ---- mini-games: the dispatch and values rows, read from the game's sources ----
+import os
+import re
+
+_SOURCES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "minigames")
+_BAR_HOME_X = 950 + 132  # the top bar's home button in the bar, on a wide screen (I5_Width 132)
+_SQUEEZE = 0.8
+
+
+def dispatch_rows():
+    """{menu number: class} of the dispatch; a stand-in row gives "MiniGame_StandIn"."""
+    text = open(os.path.join(_SOURCES, "MiniGameDispatch.cpp")).read()
+    rows = {}
+    for number, cls, stands_in in re.findall(r'\{(\d+), "(\w+)", [\w:]+, (true|false)', text):
+        rows[int(number)] = "MiniGame_StandIn" if stands_in == "true" else cls
+    return rows
+
+
+def values_row(cls):
+    """The fields a game's values row sets (`v.field = value;` lines in its .cpp), as text."""
+    text = open(os.path.join(_SOURCES, cls + ".cpp")).read()
+    start = text.find("const MiniGameValues " + cls + "::Values")
+    end = text.find("}();", start)
+    return dict(re.findall(r"v\.(\w+) = ([^;]+);", text[start:end]))
+
+
+def home_point(cls):
+    """The game's home button on the screen, from its values row's top-bar placement
+    (shift left, scale X factor) and squeeze (the bar is a child of the squeezed layer)."""
+    row = values_row(cls)
+    shift, factor = 44.0, 0.8
+    if "topBar" in row:
+        parts = [p.strip().rstrip("f") for p in row["topBar"].strip("{} ").split(",")]
+        shift, factor = float(parts[0]), float(parts[1])
+    x = _BAR_HOME_X - shift if factor <= 0 else 512 + (_BAR_HOME_X - 512) * factor - shift
+    if float(row.get("squeezeWiden", "0").rstrip("f")) > 0:
+        x = 512 + _SQUEEZE * (x - 512)
+    return (round(x, 1), 710)
