@@ -1,6 +1,7 @@
 #include "minigames/MiniGameWin.h"
 
 #include "minigames/CommonScreen.h"
+#include "pet/ParticleSetup.h"
 
 namespace {
 
@@ -42,4 +43,12 @@ void ResultScreenAfter(Node* runner, float delay, bool crossFade)
                                                director->replaceScene(result);
                                        }),
                                        nullptr));
+}
+
+ParticleSetup* AddBurstLayer(Node* game, int z)
+{
+    ParticleSetup* layer = ParticleSetup::create();
+    if (layer)
+        game->addChild(layer, z);
+    return layer;
 }

@@ -14,3 +14,8 @@ void YouWonAfter(Node* game, float delay);
 // After `delay` s (run on `runner`) the result screen replaces the running
 // scene: at once, or through a 0.6 s cross-fade.
 void ResultScreenAfter(Node* runner, float delay, bool crossFade);
+
+class ParticleSetup;
+// The game's burst layer (a ParticleSetup) added to `game` at z; its bursts
+// are fired with ParticleSetup::ResetParticle.
+ParticleSetup* AddBurstLayer(Node* game, int z);
