@@ -79,3 +79,39 @@ def home_point(cls):
     if float(row.get("squeezeWiden", "0").rstrip("f")) > 0:
         x = 512 + _SQUEEZE * (x - 512)
     return (round(x, 1), 710)
+
+
+# The exit popup's place in the top bar by the game's menu number: (x, scale X) of the popup.
+EXIT_POPUP_PLACEMENT = {1: (110, 1), 5: (110, 1), 10: (110, 1), 11: (110, 1), 12: (110, 1), 14: (110, 1),
+                        16: (110, 1), 17: (110, 1), 18: (44, 1), 19: (44, 1), 20: (44, 1), 6: (35, 1),
+                        7: (35, 1), 8: (35, 1), 9: (35, 1), 13: (160, 0.9), 15: (25, 0.9), 3: (0, 1), 4: (0, 1)}
+_POPUP_YES_X = 745
+_POPUP_NO_X = 887 + 140  # "No" moves right while the more-apps button is hidden
+
+
+def _bar_to_screen(cls, x):
+    """A point of the game's top bar (x in the bar) on the screen, by its values row."""
+    row = values_row(cls)
+    shift, factor = 44.0, 0.8
+    if "topBar" in row:
+        parts = [p.strip().rstrip("f") for p in row["topBar"].strip("{} ").split(",")]
+        shift, factor = float(parts[0]), float(parts[1])
+    x = x - shift if factor <= 0 else 512 + (x - 512) * factor - shift
+    if float(row.get("squeezeWiden", "0").rstrip("f")) > 0:
+        x = 512 + _SQUEEZE * (x - 512)
+    return x
+
+
+def _popup_point(cls, number, x):
+    px, scale = EXIT_POPUP_PLACEMENT[number]
+    return (round(_bar_to_screen(cls, px + 512 + (x - 512) * scale), 1), 500)
+
+
+def yes_point(cls, number):
+    """The exit popup's yes on the screen, for the game and its menu number."""
+    return _popup_point(cls, number, _POPUP_YES_X)
+
+
+def no_point(cls, number):
+    """The exit popup's no on the screen, for the game and its menu number."""
+    return _popup_point(cls, number, _POPUP_NO_X)
