@@ -4,10 +4,11 @@
 # screen's list button, the game again, home and yes back to the menu.
 import math
 
-from roadscript import FPS, home_point, no_point, script, yes_point
+from roadscript import FPS, exit_popup_buttons, home_point, script
 
 CLS = "MiniGame13"
 NUMBER = 12
+YES, NO = exit_popup_buttons(CLS, NUMBER)
 BASE = (509, 230)   # the tongue's base in the game layer
 SQUEEZE = 0.8       # the game layer is squeezed to 80 % about the centre
 
@@ -38,7 +39,7 @@ t = open_game(5.6, 3) + 0.3      # the game runs from here
 
 at(t + 0.5, "back")              # nothing happens
 tap(t + 1.0, home_point(CLS))
-tap(t + 1.8, no_point(CLS, NUMBER))   # the game goes on
+tap(t + 1.8, NO)   # the game goes on
 at(t + 2.3, "back")
 
 # Sweeps: a tap on the arc's first point stretches the tongue to the radius in 0.6 s;
@@ -67,7 +68,7 @@ at(t, "tap 402 259")              # its list button: the interstitial, the menu
 t = open_game(t + 0.5, 0) + 0.3   # the menu keeps its page; the game again
 at(t + 1.0, "back")
 tap(t + 1.5, home_point(CLS))
-tap(t + 2.3, yes_point(CLS, NUMBER))
+tap(t + 2.3, YES)
 at(t + 5.0, "tap 53 710")         # the menu's back, after its 2 s
 end = t + 6.0
 

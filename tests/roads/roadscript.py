@@ -67,10 +67,23 @@ def values_row(cls):
     return dict(re.findall(r"v\.(\w+) = ([^;]+);", text[start:end]))
 
 
-def bar_point(cls, x, y=710):
-    """A point of the game's top bar (x in the bar) on the screen, from its values row's
-    top-bar placement (shift left, scale X factor about the centre) and squeeze (the bar
-    is a child of the squeezed layer)."""
+def home_point(cls):
+    """The game's home button on the screen, from its values row's top-bar placement
+    (shift left, scale X factor) and squeeze (the bar is a child of the squeezed layer)."""
+    row = values_row(cls)
+    shift, factor = 44.0, 0.8
+    if "topBar" in row:
+        parts = [p.strip().rstrip("f") for p in row["topBar"].strip("{} ").split(",")]
+        shift, factor = float(parts[0]), float(parts[1])
+    x = _BAR_HOME_X - shift if factor <= 0 else 512 + (_BAR_HOME_X - 512) * factor - shift
+    if float(row.get("squeezeWiden", "0").rstrip("f")) > 0:
+        x = 512 + _SQUEEZE * (x - 512)
+    return (round(x, 1), 710)
+
+
+def bar_x_on_screen(cls, x):
+    """x of a point of the game's top bar (in the bar, on a wide screen) on the screen,
+    from the values row's top-bar placement and squeeze, as home_point places the home button."""
     row = values_row(cls)
     shift, factor = 44.0, 0.8
     if "topBar" in row:
@@ -79,31 +92,18 @@ def bar_point(cls, x, y=710):
     x = x - shift if factor <= 0 else 512 + (x - 512) * factor - shift
     if float(row.get("squeezeWiden", "0").rstrip("f")) > 0:
         x = 512 + _SQUEEZE * (x - 512)
-    return (round(x, 1), y)
+    return round(x, 1)
 
 
-def home_point(cls):
-    """The game's home button on the screen."""
-    return bar_point(cls, _BAR_HOME_X)
+# The exit popup over a mini-game: its x in the top bar by the game's menu number
+# (its scale X stays 1 but for 13 and 15), and its buttons' x in it.
+POPUP_X = {1: 110, 5: 110, 10: 110, 11: 110, 12: 110, 14: 110, 16: 110, 17: 110, 18: 44, 19: 44, 20: 44,
+           6: 35, 7: 35, 8: 35, 9: 35}
+POPUP_YES_X, POPUP_NO_X = 745, 887 + 140  # "No" moves 140 right while no more-apps button shows
+POPUP_Y = 500
 
 
-# The exit popup's buttons in the top bar: the popup is placed by the game's menu number
-# (x in the bar, scale X), its yes at 745 and, with the more-apps button hidden, its no at 1027.
-EXIT_PLACEMENT = {1: (110, 1), 5: (110, 1), 10: (110, 1), 11: (110, 1), 12: (110, 1), 14: (110, 1),
-                  16: (110, 1), 17: (110, 1), 18: (44, 1), 19: (44, 1), 20: (44, 1), 6: (35, 1), 7: (35, 1),
-                  8: (35, 1), 9: (35, 1), 13: (160, 0.9), 15: (25, 0.9), 3: (0, 1), 4: (0, 1), 2: (44, 1)}
-
-
-def _exit_button(cls, number, button_x):
-    x, scale = EXIT_PLACEMENT[number]
-    return (round(bar_point(cls, x + 512 + (button_x - 512) * scale)[0]), 500)
-
-
-def yes_point(cls, number):
-    """The exit popup's yes on the screen, over game `number` of class `cls`."""
-    return _exit_button(cls, number, 745)
-
-
-def no_point(cls, number):
-    """The exit popup's no on the screen (the more-apps button hidden)."""
-    return _exit_button(cls, number, 1027)
+def exit_popup_buttons(cls, number):
+    """The exit popup's yes and no buttons on the screen over game `number` of class `cls`."""
+    x = POPUP_X[number]
+    return ((bar_x_on_screen(cls, x + POPUP_YES_X), POPUP_Y), (bar_x_on_screen(cls, x + POPUP_NO_X), POPUP_Y))
