@@ -4,10 +4,11 @@
 # fired while the crocodile stands, at the angle whose landing meets the middle of its mouth.
 import math
 
-from roadscript import FPS, home_point, no_point, script, yes_point
+from roadscript import FPS, exit_popup_buttons, home_point, script
 
 GAME = "Minigame1"
 NUMBER = 1
+YES, NO = exit_popup_buttons(GAME, NUMBER)
 events = []  # (frame, command)
 def at(t, cmd): events.append((round(t * FPS), cmd))
 
@@ -36,7 +37,7 @@ game = 11.65
 at(game + 0.3, "back")        # before the key listener is on: nothing
 at(game + 1.5, "back")        # after: nothing either
 at(game + 2.0, "tap %g %g" % home_point(GAME))
-at(game + 2.8, "tap %g %g" % no_point(GAME, NUMBER))
+at(game + 2.8, "tap %g %g" % NO)
 for t, croc_x in SHOTS:
     at(t, "down %d %d" % HEAP_FISH)
     at(t + 1 / FPS, "move %d %d" % HOLE)
@@ -50,7 +51,7 @@ menu = win + 4.1                      # the menu again after the interstitial
 at(menu + 2.2, "tap 294 384")         # icon 1 once more, its play, then home and yes
 at(menu + 5.2, "tap 512 250")
 at(menu + 6.5, "tap %g %g" % home_point(GAME))
-at(menu + 7.3, "tap %g %g" % yes_point(GAME, NUMBER))
+at(menu + 7.3, "tap %g %g" % YES)
 end = menu + 8.5
 
 lines = [

@@ -2,12 +2,13 @@
 # mini-game 10 from the bathroom, the treasure dive to its first star: the view sinks
 # untouched to the floor, where the bag is picked up, then strokes every 0.3 s bring the
 # diver back up to the surface, where the coins fly to the chest and a star lights.
-from roadscript import FPS, home_point, no_point, script, yes_point
+from roadscript import FPS, exit_popup_buttons, home_point, script
 
 GAME = "Minigame11_TeasureDive"
 NUMBER = 10
 NEXT = (870, 384)
 ICON = (294, 384)        # icon 10 is the first of the menu's fourth page
+YES, NO = exit_popup_buttons(GAME, NUMBER)
 events = []  # (frame, command)
 def at(t, cmd): events.append((round(t * FPS), cmd))
 
@@ -21,7 +22,7 @@ game = 12.85
 at(game + 0.3, "back")        # before the key listener is on: nothing
 at(game + 2.5, "back")        # after: nothing either
 at(game + 3.0, "tap %g %g" % home_point(GAME))
-at(game + 3.8, "tap %g %g" % no_point(GAME, NUMBER))
+at(game + 3.8, "tap %g %g" % NO)
 t = game + 4.6
 SINK = 5.7                    # 310 frames to the floor, and a little more
 STROKES = 42                  # each lifts the view 45 and the diver 6 net (a frame of sinking between taps)
@@ -32,7 +33,7 @@ for k in range(STROKES):
     at(t, "tap 512 400")
     t += 0.3
 at(t + 0.5, "tap %g %g" % home_point(GAME))   # the first star stands: home and yes
-at(t + 1.3, "tap %g %g" % yes_point(GAME, NUMBER))
+at(t + 1.3, "tap %g %g" % YES)
 end = t + 3.0
 
 lines = [

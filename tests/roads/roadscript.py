@@ -81,16 +81,9 @@ def home_point(cls):
     return (round(x, 1), 710)
 
 
-# The exit popup's place in the top bar by the game's menu number: (x, scale X) of the popup.
-EXIT_POPUP_PLACEMENT = {1: (110, 1), 5: (110, 1), 10: (110, 1), 11: (110, 1), 12: (110, 1), 14: (110, 1),
-                        16: (110, 1), 17: (110, 1), 18: (44, 1), 19: (44, 1), 20: (44, 1), 6: (35, 1),
-                        7: (35, 1), 8: (35, 1), 9: (35, 1), 13: (160, 0.9), 15: (25, 0.9), 3: (0, 1), 4: (0, 1)}
-_POPUP_YES_X = 745
-_POPUP_NO_X = 887 + 140  # "No" moves right while the more-apps button is hidden
-
-
-def _bar_to_screen(cls, x):
-    """A point of the game's top bar (x in the bar) on the screen, by its values row."""
+def bar_x_on_screen(cls, x):
+    """x of a point of the game's top bar (in the bar, on a wide screen) on the screen,
+    from the values row's top-bar placement and squeeze, as home_point places the home button."""
     row = values_row(cls)
     shift, factor = 44.0, 0.8
     if "topBar" in row:
@@ -99,19 +92,18 @@ def _bar_to_screen(cls, x):
     x = x - shift if factor <= 0 else 512 + (x - 512) * factor - shift
     if float(row.get("squeezeWiden", "0").rstrip("f")) > 0:
         x = 512 + _SQUEEZE * (x - 512)
-    return x
+    return round(x, 1)
 
 
-def _popup_point(cls, number, x):
-    px, scale = EXIT_POPUP_PLACEMENT[number]
-    return (round(_bar_to_screen(cls, px + 512 + (x - 512) * scale), 1), 500)
+# The exit popup over a mini-game: its x in the top bar by the game's menu number
+# (its scale X stays 1 but for 13 and 15), and its buttons' x in it.
+POPUP_X = {1: 110, 5: 110, 10: 110, 11: 110, 12: 110, 14: 110, 16: 110, 17: 110, 18: 44, 19: 44, 20: 44,
+           6: 35, 7: 35, 8: 35, 9: 35}
+POPUP_YES_X, POPUP_NO_X = 745, 887 + 140  # "No" moves 140 right while no more-apps button shows
+POPUP_Y = 500
 
 
-def yes_point(cls, number):
-    """The exit popup's yes on the screen, for the game and its menu number."""
-    return _popup_point(cls, number, _POPUP_YES_X)
-
-
-def no_point(cls, number):
-    """The exit popup's no on the screen, for the game and its menu number."""
-    return _popup_point(cls, number, _POPUP_NO_X)
+def exit_popup_buttons(cls, number):
+    """The exit popup's yes and no buttons on the screen over game `number` of class `cls`."""
+    x = POPUP_X[number]
+    return ((bar_x_on_screen(cls, x + POPUP_YES_X), POPUP_Y), (bar_x_on_screen(cls, x + POPUP_NO_X), POPUP_Y))
