@@ -151,8 +151,10 @@ TEST_P(MiniGameFrameGameTest, OnlyTheHomeButtonOfTheTopBarShows)
     EXPECT_FALSE(bar->Img_Progress_Bar->isVisible());
     for (int i = 0; i < UILayer::kNeedButtons; ++i)
         EXPECT_FALSE(bar->Btn_Need[i]->isVisible()) << i;
-    EXPECT_FLOAT_EQ(bar->getPositionX(), -44);
-    EXPECT_FLOAT_EQ(bar->getScaleX(), 0.8f);
+    // Placed by the game's own values row (sx is 1 here).
+    const TopBarPlacement& place = static_cast<MiniGameFrame*>(bar->getParent())->values().topBar;
+    EXPECT_FLOAT_EQ(bar->getPositionX(), -place.shiftLeft);
+    EXPECT_FLOAT_EQ(bar->getScaleX(), place.scaleXFactor > 0 ? place.scaleXFactor : 1.0f);
     EXPECT_TRUE(dispatcher()->isEnabled());
 }
 
