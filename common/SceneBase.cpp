@@ -35,7 +35,25 @@ void SceneBase::LockInput(float seconds)
 {
     Touch_Disable();
     unschedule(kLockKey);
-    scheduleOnce([this](float dt) { Touch_Enable(dt); }, seconds, kLockKey);
+    _lockPending = true;
+    scheduleOnce([this](float dt) { endLock(dt); }, seconds, kLockKey);
+}
+
+void SceneBase::endLock(float dt)
+{
+    _lockPending = false;
+    Touch_Enable(dt);
+}
+
+void SceneBase::onExit()
+{
+    // The lock's switch-on is this layer's timer and would die with it.
+    if (_lockPending) {
+        unschedule(kLockKey);
+        _lockPending = false;
+        lumen::Director::getInstance()->getEventDispatcher()->setEnabled(true);
+    }
+    lumen::Layer::onExit();
 }
 
 void SceneBase::AddBackKey(bool enabled)

@@ -40,10 +40,14 @@ public:
     virtual void Touch_Enable(float dt = 0);
     void Touch_Disable();
 
-    // The timed input lock: input off now and on again `seconds` later, a
-    // timer of this layer. A lock still pending is replaced: the last one
-    // decides.
+    // The timed input lock: input off now and on again `seconds` later, or as
+    // soon as this layer leaves the stage, whichever comes first (a popup
+    // closed, or a scene replaced, within its lock must not leave input off
+    // for good). A lock still pending is replaced: the last one decides.
     void LockInput(float seconds);
+
+    // Ends a pending lock (input on) before the layer leaves.
+    void onExit() override;
 
 protected:
     // Key_Listener made and added with this layer's priority, on or off.
@@ -52,4 +56,9 @@ protected:
     void EnableBackKeyAfter(float seconds);
     // The touch in this layer's own space.
     lumen::Vec2 TouchPoint(lumen::Touch* touch) const { return convertTouchToNodeSpace(touch); }
+
+private:
+    void endLock(float dt);
+
+    bool _lockPending = false;
 };
