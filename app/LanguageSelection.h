@@ -10,7 +10,7 @@
 
 #include "common/GameCommon.h"
 
-class LanguageSelection : public Layer {
+class LanguageSelection : public SceneBase {
 public:
     static constexpr int kLanguages = 11;
     static constexpr int kBackdropTag = 1000;

@@ -39,9 +39,7 @@ void replaceWith(Scene* scene)
 
 Scene* LevelScreen::createScene()
 {
-    Scene* scene = Scene::create();
-    scene->addChild(LevelScreen::create());
-    return scene;
+    return MakeScene<LevelScreen>();
 }
 
 LevelScreen::~LevelScreen() = default;
@@ -88,8 +86,8 @@ bool LevelScreen::init()
 
     scheduleOnce(schedule_selector(LevelScreen::Start_Vocal), 1);
 
-    Key_Listener = BindBackKey(this);
-    scheduleOnce(schedule_selector(LevelScreen::EnabledKeyBack), 2);
+    AddBackKey();
+    EnableBackKeyAfter(2);
 
     BindTouches(this, false);
 
@@ -117,10 +115,6 @@ void LevelScreen::Start_Vocal(float)
     Btn_Home->runAction(pulseForever(Btn_Home, 5, 0.2f));
 }
 
-void LevelScreen::EnabledKeyBack(float)
-{
-    Key_Listener->setEnabled(true);
-}
 
 void LevelScreen::onKeyReleased(EventKeyboard::KeyCode keyCode, Event*)
 {

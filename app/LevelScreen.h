@@ -11,7 +11,7 @@
 
 #include "common/GameCommon.h"
 
-class LevelScreen : public Layer {
+class LevelScreen : public SceneBase {
 public:
     static constexpr int kBusyTag = 10;
     static constexpr int kPopupTag = 222;
@@ -33,10 +33,7 @@ public:
     // 1 s after init: shows the host's more-apps button, switches input on,
     // starts the home button's pulse.
     void Start_Vocal(float dt);
-    // Turns the back key on (2 s after init).
-    void EnabledKeyBack(float dt);
 
-    EventListenerKeyboard* Key_Listener = nullptr;
     Sprite* Img_Bg = nullptr;
     Vec2 Touch_Pos;
     Sprite* Btn_Play = nullptr;

@@ -74,9 +74,7 @@ Action* bounceBackToFullWidth(float delay)
 
 Scene* MainScreen::createScene()
 {
-    Scene* scene = Scene::create();
-    scene->addChild(MainScreen::create());
-    return scene;
+    return MakeScene<MainScreen>();
 }
 
 MainScreen::~MainScreen()
@@ -253,8 +251,8 @@ void MainScreen::runOpeningActions()
 void MainScreen::listen()
 {
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
-    Key_Listener = BindBackKey(this);
-    scheduleOnce(schedule_selector(MainScreen::EnabledKeyBack), 1);
+    AddBackKey();
+    EnableBackKeyAfter(1);
 
     Touch_Listener = BindTouches(this, false);
     dispatcher->setEnabled(true);
@@ -282,10 +280,6 @@ void MainScreen::Start_Vocal(float)
     playEffect("PLUMTUFT.mp3");
 }
 
-void MainScreen::EnabledKeyBack(float)
-{
-    Key_Listener->setEnabled(true);
-}
 
 void MainScreen::RandomAnimation(float)
 {

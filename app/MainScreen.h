@@ -14,7 +14,7 @@
 
 #include "common/GameCommon.h"
 
-class MainScreen : public Layer {
+class MainScreen : public SceneBase {
 public:
     // The tag an open popup carries on the screen; while one exists no touch is taken.
     static constexpr int kPopupTag = 2373;
@@ -43,13 +43,10 @@ public:
     void RandomAnimation(float dt);
     // The title sound after a 2 s cool-down on the layer (0.5 s after init).
     void Start_Vocal(float dt);
-    // Turns the back key on (1 s after init).
-    void EnabledKeyBack(float dt);
     // The language button's action: the language popup at z 1000 with tag 2373.
     void openLanguagePopup();
 
     Label* Lbl_Privacy = nullptr;
-    EventListenerKeyboard* Key_Listener = nullptr;
     EventListenerTouchOneByOne* Touch_Listener = nullptr;
     Vec2 Touch_Pos;
     SkeletonAnimation* Cat_Skeleton = nullptr;

@@ -6,9 +6,7 @@
 
 Scene* SplashScreen::createScene()
 {
-    Scene* scene = Scene::create();
-    scene->addChild(SplashScreen::create());
-    return scene;
+    return MakeScene<SplashScreen>();
 }
 
 SplashScreen::~SplashScreen() = default;

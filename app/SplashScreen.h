@@ -4,7 +4,7 @@
 
 #include "common/GameCommon.h"
 
-class SplashScreen : public Layer {
+class SplashScreen : public SceneBase {
 public:
     // A new scene holding one new splash layer.
     static Scene* createScene();

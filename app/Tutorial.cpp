@@ -37,9 +37,7 @@ int outfitItem(int item)
 
 Scene* Tutorial::createScene()
 {
-    Scene* scene = Scene::create();
-    scene->addChild(Tutorial::create());
-    return scene;
+    return MakeScene<Tutorial>();
 }
 
 Tutorial::~Tutorial() = default;
@@ -135,8 +133,8 @@ void Tutorial::buildLabels()
 void Tutorial::listen()
 {
     EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
-    Key_Listener = BindBackKey(this);
-    scheduleOnce(schedule_selector(Tutorial::EnabledKeyBack), 1);
+    AddBackKey();
+    EnableBackKeyAfter(1);
 
     Touch_Listener = BindTouches(this, false);
     dispatcher->setEnabled(true);
@@ -178,12 +176,6 @@ void Tutorial::EnableTouch(float)
     Touch_Listener->setEnabled(true);
 }
 
-void Tutorial::EnabledKeyBack(float)
-{
-    EventListenerKeyboard* listener = EventListenerKeyboard::create();
-    listener->onKeyReleased = CC_CALLBACK_2(Tutorial::onKeyReleased, this);
-    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-}
 
 void Tutorial::onKeyReleased(EventKeyboard::KeyCode, Event*) {}
 

@@ -13,7 +13,7 @@
 
 #include "common/GameCommon.h"
 
-class Tutorial : public Layer {
+class Tutorial : public SceneBase {
 public:
     static constexpr int kPages = 4;
     static constexpr uint8_t kUsable = 255;
@@ -38,14 +38,11 @@ public:
     void HideDressup(SkeletonAnimation* skeleton);
     // Turns the touch listener back on (0.5 s after a page turn).
     void EnableTouch(float dt);
-    // Registers a second, enabled keyboard listener bound to the empty handler (1 s after init).
-    void EnabledKeyBack(float dt);
 
     // The heading and message keys of a page number (1..4): "Txt%d" and "msg%d".
     static std::string HeadingKey(int pageNumber);
     static std::string MessageKey(int pageNumber);
 
-    EventListenerKeyboard* Key_Listener = nullptr;
     EventListenerTouchOneByOne* Touch_Listener = nullptr;
     Vec2 Touch_Pos;
     Layer* Page_Strip = nullptr;

@@ -1,5 +1,6 @@
 // The one header every game file includes: the engine layer, its namespace,
-// the two-phase construction macro, the shared globals and the helpers.
+// the two-phase construction macro, the shared globals, the helpers and
+// the scene base.
 #pragma once
 
 #include "platform/action.h"
@@ -43,6 +44,7 @@ using namespace lumen;
 #include "common/NodeActions.h"
 #include "common/NodeHelpers.h"
 #include "common/PhysicsHelpers.h"
+#include "common/SceneBase.h"
 #include "common/SceneScaleStep.h"
 #include "common/SkeletonActions.h"
 #include "common/SkeletonCache.h"

@@ -78,10 +78,7 @@ RepeatForever* Wobble(float pause, float low, float high)
 
 Scene* Hospital_FeverView::createScene()
 {
-    Scene* scene = Scene::create();
-    if (Hospital_FeverView* layer = Hospital_FeverView::create())
-        scene->addChild(layer);
-    return scene;
+    return MakeScene<Hospital_FeverView>();
 }
 
 Hospital_FeverView::Hospital_FeverView() : TreatmentRoom(kFeverRoom) {}

@@ -96,10 +96,7 @@ EventDispatcher* dispatcher()
 
 Scene* Hospital_MainView::createScene()
 {
-    Scene* scene = Scene::create();
-    if (Hospital_MainView* layer = Hospital_MainView::create())
-        scene->addChild(layer);
-    return scene;
+    return MakeScene<Hospital_MainView>();
 }
 
 Hospital_MainView::~Hospital_MainView() = default;
@@ -259,10 +256,10 @@ void Hospital_MainView::BuildPanel()
 void Hospital_MainView::BindInput()
 {
     scheduleOnce(schedule_selector(Hospital_MainView::Start_Vocal), 1.0f);
-    scheduleOnce(schedule_selector(Hospital_MainView::Touch_Enable), 2.0f);
+    LockInput(2.0f);
 
-    Key_Listener = BindBackKey(this);
-    scheduleOnce(schedule_selector(Hospital_MainView::EnabledKeyBack), 2.0f);
+    AddBackKey();
+    EnableBackKeyAfter(2.0f);
 
     BindTouches(this, false);
 }
@@ -402,9 +399,7 @@ void Hospital_MainView::DropDust()
     }
     dust->setGlobalZOrder(0);
     Dragged_Dust = 0;
-    unschedule(schedule_selector(Hospital_MainView::Touch_Enable));
-    dispatcher()->setEnabled(false);
-    scheduleOnce(schedule_selector(Hospital_MainView::Touch_Enable), kDustLock);
+    LockInput(kDustLock);
 }
 
 void Hospital_MainView::NaviGation()
@@ -427,25 +422,9 @@ void Hospital_MainView::Start_Vocal(float)
     SimpleAudioEngine::getInstance()->playEffect("");
 }
 
-void Hospital_MainView::Touch_Enable(float)
-{
-    dispatcher()->setEnabled(true);
-}
 
-void Hospital_MainView::Touch_Disable()
-{
-    dispatcher()->setEnabled(false);
-}
 
-void Hospital_MainView::EnabledKeyBack(float)
-{
-    Key_Listener->setEnabled(true);
-}
 
-void Hospital_MainView::DisableKeyBack()
-{
-    Key_Listener->setEnabled(false);
-}
 
 void Hospital_MainView::Tap_Sound()
 {

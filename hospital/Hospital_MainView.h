@@ -20,7 +20,7 @@ class HintAnimation;
 class HUDLayer;
 class ParticleSetup;
 
-class Hospital_MainView : public Layer {
+class Hospital_MainView : public SceneBase {
 public:
     // A new scene holding one new hall; empty when the hall fails to build.
     static Scene* createScene();
@@ -42,10 +42,6 @@ public:
     void replaceLevel();
     // Plays an effect with no file: nothing is heard (1 s after init).
     void Start_Vocal(float dt);
-    void Touch_Enable(float dt);
-    void Touch_Disable();
-    void EnabledKeyBack(float dt);
-    void DisableKeyBack();
     // "otherbutton.mp3"; nothing calls it.
     void Tap_Sound();
     // An effect with no file; nothing calls it.
@@ -58,7 +54,6 @@ public:
     HintAnimation* Hint_Layer = nullptr;
     ParticleSetup* Particle_Layer = nullptr;
     HUDLayer* Hud_Layer = nullptr;
-    EventListenerKeyboard* Key_Listener = nullptr;
     Sprite* Action_Node = nullptr;
     Sprite* Img_Bg = nullptr;
     Vec2 Touch_Point;

@@ -97,10 +97,7 @@ Rect BoxAround(const Vec2& centre, float side)
 
 Scene* Hospital_TailView::createScene()
 {
-    Scene* scene = Scene::create();
-    if (Hospital_TailView* layer = Hospital_TailView::create())
-        scene->addChild(layer);
-    return scene;
+    return MakeScene<Hospital_TailView>();
 }
 
 Hospital_TailView::Hospital_TailView() : TreatmentRoom(kTailRoom) {}

@@ -65,10 +65,7 @@ const Vec2 kCavityShift(0, -170);
 
 Scene* Hospital_TeethView::createScene()
 {
-    Scene* scene = Scene::create();
-    if (Hospital_TeethView* layer = Hospital_TeethView::create())
-        scene->addChild(layer);
-    return scene;
+    return MakeScene<Hospital_TeethView>();
 }
 
 Hospital_TeethView::Hospital_TeethView() : TreatmentRoom(kTeethRoom) {}

@@ -76,10 +76,7 @@ RepeatForever* Shake()
 
 Scene* Hospital_XrayMachineView::createScene()
 {
-    Scene* scene = Scene::create();
-    if (Hospital_XrayMachineView* layer = Hospital_XrayMachineView::create())
-        scene->addChild(layer);
-    return scene;
+    return MakeScene<Hospital_XrayMachineView>();
 }
 
 Hospital_XrayMachineView::Hospital_XrayMachineView() : TreatmentRoom(kMachineRoom) {}

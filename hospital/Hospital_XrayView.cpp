@@ -125,10 +125,7 @@ Sequence* TurnAndBack(float seconds, float degrees)
 
 Scene* Hospital_XrayView::createScene()
 {
-    Scene* scene = Scene::create();
-    if (Hospital_XrayView* layer = Hospital_XrayView::create())
-        scene->addChild(layer);
-    return scene;
+    return MakeScene<Hospital_XrayView>();
 }
 
 Hospital_XrayView::Hospital_XrayView() : TreatmentRoom(kXrayRoom) {}

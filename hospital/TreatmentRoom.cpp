@@ -115,8 +115,8 @@ void TreatmentRoom::FinishFrame()
     Btn_Back = CreateBackButton(this);
     scheduleOnce(schedule_selector(TreatmentRoom::Start_Vocal), 1.0f);
 
-    Key_Listener = BindBackKey(this);
-    scheduleOnce(schedule_selector(TreatmentRoom::EnabledKeyBack), _values.keyBackDelay);
+    AddBackKey();
+    EnableBackKeyAfter(_values.keyBackDelay);
 
     BindTouches();
     if (isIphone5) {
@@ -127,14 +127,7 @@ void TreatmentRoom::FinishFrame()
 
 void TreatmentRoom::BindTouches()
 {
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(false);
-    listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchesBegan(touch, event); };
-    listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchesMoved(touch, event); };
-    listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchesEnded(touch, event); };
-    // A cancelled touch ends like a lifted one: the tool goes home.
-    listener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchesEnded(touch, event); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    ::BindTouches(this, false);
 }
 
 void TreatmentRoom::onKeyReleased(EventKeyboard::KeyCode, Event*) {}
@@ -273,37 +266,14 @@ void TreatmentRoom::CompleteTreatment()
                                        CallFunc::create([transition] { OpenHall(transition); }), nullptr));
 }
 
-void TreatmentRoom::LockInput(float seconds)
-{
-    unschedule(schedule_selector(TreatmentRoom::Touch_Enable));
-    Touch_Disable();
-    scheduleOnce(schedule_selector(TreatmentRoom::Touch_Enable), seconds);
-}
-
 void TreatmentRoom::Start_Vocal(float)
 {
     SimpleAudioEngine::getInstance()->playEffect("");
 }
 
-void TreatmentRoom::EnabledKeyBack(float)
-{
-    Key_Listener->setEnabled(true);
-}
 
-void TreatmentRoom::DisableKeyBack()
-{
-    Key_Listener->setEnabled(false);
-}
 
-void TreatmentRoom::Touch_Enable(float)
-{
-    dispatcher()->setEnabled(true);
-}
 
-void TreatmentRoom::Touch_Disable()
-{
-    dispatcher()->setEnabled(false);
-}
 
 void TreatmentRoom::Tap_Sound()
 {

@@ -118,7 +118,7 @@ struct TreatmentRoomValues {
     TreatmentCompletion completion;
 };
 
-class TreatmentRoom : public Layer {
+class TreatmentRoom : public SceneBase {
 public:
     static constexpr int kMaxTools = 6;
 
@@ -135,12 +135,10 @@ public:
 
     // Plays an effect with no file: nothing is heard (1 s after init).
     void Start_Vocal(float dt);
-    void EnabledKeyBack(float dt);
-    void DisableKeyBack();
-    // The input lock: the single event dispatcher on / off. A room may do
-    // more when input comes back.
-    virtual void Touch_Enable(float dt);
-    void Touch_Disable();
+    // The input lock and switch are the scene base's (LockInput, Touch_Enable,
+    // Touch_Disable); a room may do more when input comes back by overriding
+    // Touch_Enable.
+
     // "otherbutton.mp3" and an effect with no file.
     void Tap_Sound();
     void Entry_Sound();
@@ -150,7 +148,6 @@ public:
     Sprite* Btn_Back = nullptr;
     HUDLayer* Hud_Layer = nullptr;
     int Current_Tool = 0;        // 1 to the tool count; 0 none
-    EventListenerKeyboard* Key_Listener = nullptr;
     HintAnimation* Hint_Layer = nullptr;     // null unless AddHintLayer
     ParticleSetup* Particle_Layer = nullptr;  // null unless AddBurstLayer
     Sprite* Img_Panel = nullptr;
@@ -209,8 +206,6 @@ protected:
     // Sets the room's done flag and runs the completion of its values: the
     // cat cheers, the burst, and the hall after the delay.
     void CompleteTreatment();
-    // Input off, on again `seconds` later (a pending unlock is replaced).
-    void LockInput(float seconds);
 
 private:
     void BindTouches();

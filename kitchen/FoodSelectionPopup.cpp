@@ -6,7 +6,6 @@
 
 #include "kitchen/FoodEffects.h"
 #include "kitchen/FoodTableView.h"
-#include "common/InputLock.h"
 #include "pet/ParticleSetup.h"
 #include "pet/UILayer.h"
 
@@ -106,11 +105,11 @@ bool FoodSelectionPopup::init()
     Btn_Close = createSprite(this, "Setting_prev.png", Vec2(70 - I5_Width, 710), 100);
     Btn_Close->setScale(DesignScale());
 
-    Key_Listener = BindBackKey(this);
-    scheduleOnce(schedule_selector(FoodSelectionPopup::EnabledKeyBack), 2.0f);
+    AddBackKey();
+    EnableBackKeyAfter(2.0f);
 
     BindTouches(this, true);
-    LockInput(this, 1.5f);
+    LockInput(1.5f);
     return true;
 }
 
@@ -201,7 +200,7 @@ bool FoodSelectionPopup::tapPageButton(Sprite* button, Sprite* other, int step)
                                        TagChange::create(kFreeTag)));
     other->setOpacity(kUsable);
     turnPage(step);
-    LockInput(this, 0.3f);
+    LockInput(0.3f);
     return true;
 }
 
@@ -272,7 +271,7 @@ bool FoodSelectionPopup::tapBag(const Vec2& p)
 
 bool FoodSelectionPopup::onTouchesBegan(Touch* touch, Event*)
 {
-    Shelf_Touch = convertToNodeSpace(touch->getLocation());
+    Shelf_Touch = convertTouchToNodeSpace(touch);
     if (tapPageButton(Btn_Page_Next, Btn_Page_Prev, +1) || tapPageButton(Btn_Page_Prev, Btn_Page_Next, -1))
         return true;
     if (tapItem(Shelf_Touch) || tapClose(Shelf_Touch))
@@ -283,7 +282,7 @@ bool FoodSelectionPopup::onTouchesBegan(Touch* touch, Event*)
 
 void FoodSelectionPopup::onTouchesMoved(Touch* touch, Event*)
 {
-    Shelf_Touch = convertToNodeSpace(touch->getLocation());
+    Shelf_Touch = convertTouchToNodeSpace(touch);
     if (Is_Bag_Dragged != 1 || Shelf_Touch.x < kBagMinX || Shelf_Touch.x > kBagMaxX)
         return;
     Img_Bag_Back->setPositionX(Shelf_Touch.x);
@@ -292,7 +291,7 @@ void FoodSelectionPopup::onTouchesMoved(Touch* touch, Event*)
 
 void FoodSelectionPopup::onTouchesEnded(Touch* touch, Event*)
 {
-    Shelf_Touch = convertToNodeSpace(touch->getLocation());
+    Shelf_Touch = convertTouchToNodeSpace(touch);
     Is_Bag_Dragged = 0;
 }
 
@@ -330,12 +329,4 @@ void FoodSelectionPopup::close_Food_Popup()
     removeFromParent();
 }
 
-void FoodSelectionPopup::EnabledKeyBack(float)
-{
-    Key_Listener->setEnabled(true);
-}
 
-void FoodSelectionPopup::Touch_Enable(float)
-{
-    getEventDispatcher()->setEnabled(true);
-}

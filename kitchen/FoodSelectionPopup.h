@@ -15,7 +15,7 @@ class FoodTableView;
 class ParticleSetup;
 class UILayer;
 
-class FoodSelectionPopup : public Layer {
+class FoodSelectionPopup : public SceneBase {
 public:
     static constexpr int kMaxShelfItems = 40;
     static constexpr int kPageSize = 10;
@@ -37,8 +37,6 @@ public:
     void createItemInFoodBag(int kind);
     // The top bar back, the fridge bag refreshed, the popup gone.
     void close_Food_Popup();
-    void EnabledKeyBack(float dt);
-    void Touch_Enable(float dt);
 
     // The table and the room's top bar it works for; null under another parent.
     FoodTableView* OwnerTable() const;
@@ -65,7 +63,6 @@ public:
     int Shelf_Page = 0;
     int Is_Bag_Dragged = 0;
     Vec2 Shelf_Touch;
-    EventListenerKeyboard* Key_Listener = nullptr;
 
 protected:
     FoodSelectionPopup() = default;

@@ -6,7 +6,6 @@
 
 #include "kitchen/FoodEffects.h"
 #include "kitchen/FoodSelectionPopup.h"
-#include "common/InputLock.h"
 #include "kitchen/FoodTableRoom.h"
 #include "pet/HUDLayer.h"
 #include "pet/UILayer.h"
@@ -106,8 +105,8 @@ bool FoodTableView::init()
     schedule(schedule_selector(FoodTableView::IdelEffect), 8.0f);
     scheduleOnce(schedule_selector(FoodTableView::Start_Vocal), 1.0f);
 
-    Key_Listener = BindBackKey(this);
-    scheduleOnce(schedule_selector(FoodTableView::EnabledKeyBack), 2.0f);
+    AddBackKey();
+    EnableBackKeyAfter(2.0f);
 
     BindTouches(this, false);
     return true;
@@ -338,7 +337,7 @@ void FoodTableView::NextAction()
         placeOnSlot((Carousel_Start + slot) % n, slot);
     TapSound();
     ScaleInOutEffectOnce(Btn_Table_Next);
-    LockInput(this, 0.5f);
+    LockInput(0.5f);
 }
 
 void FoodTableView::PrevAction()
@@ -356,7 +355,7 @@ void FoodTableView::PrevAction()
     }
     TapSound();
     ScaleInOutEffectOnce(Btn_Table_Prev);
-    LockInput(this, 0.5f);
+    LockInput(0.5f);
 }
 
 void FoodTableView::IdelEffect(float)
@@ -428,7 +427,7 @@ bool FoodTableView::onTouchesBegan(Touch* touch, Event*)
 {
     if (!Is_Table_Shown)
         return true;
-    Touch_Point = Touch_Begin = convertToNodeSpace(touch->getLocation());
+    Touch_Point = Touch_Begin = convertTouchToNodeSpace(touch);
     tapArrow(Touch_Point);
     if (pickUpItem(Touch_Point))
         return true;
@@ -482,7 +481,7 @@ void FoodTableView::onTouchesMoved(Touch* touch, Event*)
 {
     if (!Is_Table_Shown || !holdsItem())
         return;
-    Touch_Point = convertToNodeSpace(touch->getLocation());
+    Touch_Point = convertTouchToNodeSpace(touch);
     Sprite* plate = Img_Item_Plate[Held_Item];
     Sprite* item = Img_Item[Held_Item];
     item->setPosition(plate->convertToNodeSpace(touch->getLocation()) + Vec2(0, 100));
@@ -502,7 +501,7 @@ void FoodTableView::onTouchesEnded(Touch* touch, Event*)
 {
     if (!Is_Table_Shown || !holdsItem())
         return;
-    Touch_Point = convertToNodeSpace(touch->getLocation());
+    Touch_Point = convertTouchToNodeSpace(touch);
     Img_Item_Plate[Held_Item]->setLocalZOrder(3);
     readMouth();
     Sprite* bg = RoomBackground();
@@ -533,7 +532,7 @@ void FoodTableView::returnHeldItem()
     item->runAction(MoveTo::create(0.25f, Item_Home_Pos));
     item->setLocalZOrder(1);
     Plates_Layer->setLocalZOrder(2);
-    LockInput(this, 0.25f);
+    LockInput(0.25f);
 }
 
 // ---- feeding --------------------------------------------------------------------
@@ -572,7 +571,7 @@ void FoodTableView::feed(int k)
     count->stopAllActions();
     if (left <= 1) {
         count->setString("0");
-        LockInput(this, 0.4f);
+        LockInput(0.4f);
         addPercentage(k);
         item->stopAllActions();
         item->setPosition(Vec2(kParked, kParked));
@@ -585,7 +584,7 @@ void FoodTableView::feed(int k)
         removeFromList(k);
         ApplyFoodCounter();
         ArrangeFood(freedAt);
-        LockInput(this, 0.5f);
+        LockInput(0.5f);
         return;
     }
     addPercentage(k);
@@ -597,7 +596,7 @@ void FoodTableView::feed(int k)
                                      DelayTime::create(0.3f), MoveTo::create(0, Item_Home_Pos),
                                      ZorderLocal::create(1)));
     Plates_Layer->setLocalZOrder(2);
-    LockInput(this, 0.5f);
+    LockInput(0.5f);
 }
 
 void FoodTableView::removeFromList(int k)
@@ -690,12 +689,4 @@ void FoodTableView::Start_Vocal(float)
     SimpleAudioEngine::getInstance()->playEffect("");
 }
 
-void FoodTableView::EnabledKeyBack(float)
-{
-    Key_Listener->setEnabled(true);
-}
 
-void FoodTableView::Touch_Enable(float)
-{
-    getEventDispatcher()->setEnabled(true);
-}

@@ -21,7 +21,7 @@ class FoodTableRoom;
 class HUDLayer;
 class UILayer;
 
-class FoodTableView : public Layer {
+class FoodTableView : public SceneBase {
 public:
     static constexpr int kMaxItems = 100;
     static constexpr int kSlots = 3;
@@ -61,8 +61,6 @@ public:
     bool isFoodIntersects();
     void open_Food_Popup();
     void Start_Vocal(float dt);
-    void EnabledKeyBack(float dt);
-    void Touch_Enable(float dt);
 
     // The room's layers the table drives; null where the parent is not a
     // room of the table or Which_Level names no such room.
@@ -97,7 +95,6 @@ public:
     Vec2 Item_Home_Pos;
     Vec2 Mouth_Pos;
     Sprite* Img_Fly_Item = nullptr;
-    EventListenerKeyboard* Key_Listener = nullptr;
 
 protected:
     FoodTableView() = default;

@@ -5,7 +5,6 @@
 
 #include "kitchen/FoodSelectionPopup.h"
 #include "kitchen/FoodTableView.h"
-#include "common/InputLock.h"
 #include "kitchen/Kitchen_BurgurView.h"
 #include "pet/Common_DirtView.h"
 #include "pet/HUDLayer.h"
@@ -83,10 +82,7 @@ bool boxesMeet(Node* a, Node* b)
 
 Scene* KitchenView::createScene()
 {
-    Scene* scene = Scene::create();
-    if (KitchenView* layer = KitchenView::create())
-        scene->addChild(layer);
-    return scene;
+    return MakeScene<KitchenView>();
 }
 
 KitchenView::~KitchenView() = default;
@@ -120,7 +116,7 @@ bool KitchenView::init()
 
 void KitchenView::onEnterTransitionDidFinish()
 {
-    Layer::onEnterTransitionDidFinish();
+    SceneBase::onEnterTransitionDidFinish();
     SwitchInputOnAtStart();
 }
 
@@ -243,8 +239,8 @@ void KitchenView::buildProps()
 
 void KitchenView::registerInput()
 {
-    Key_Listener = BindBackKey(this);
-    scheduleOnce(schedule_selector(KitchenView::EnabledKeyBack), 2.0f);
+    AddBackKey();
+    EnableBackKeyAfter(2.0f);
 
     BindTouches(this, false);
 }
@@ -353,25 +349,9 @@ void KitchenView::ResetCupBoard(bool withSound)
     table_Out_Effect();
 }
 
-void KitchenView::Touch_Enable(float)
-{
-    getEventDispatcher()->setEnabled(true);
-}
 
-void KitchenView::Touch_Disable()
-{
-    getEventDispatcher()->setEnabled(false);
-}
 
-void KitchenView::EnabledKeyBack(float)
-{
-    Key_Listener->setEnabled(true);
-}
 
-void KitchenView::DisableKeyBack()
-{
-    Key_Listener->setEnabled(false);
-}
 
 void KitchenView::Start_Vocal(float)
 {
@@ -390,10 +370,6 @@ void KitchenView::Entry_Sound()
 
 // ---- touch began ------------------------------------------------------------------
 
-Vec2 KitchenView::touchInRoom(Touch* touch) const
-{
-    return convertToNodeSpace(touch->getLocation());
-}
 
 bool KitchenView::topBarIsPressing() const
 {
@@ -655,7 +631,7 @@ void KitchenView::tapCounterDoor()
 
 bool KitchenView::onTouchesBegan(Touch* touch, Event*)
 {
-    Touch_Pos = touchInRoom(touch);
+    Touch_Pos = TouchPoint(touch);
     if (topBarIsPressing())
         return true;
     log("===BEGAN");
@@ -765,7 +741,7 @@ void KitchenView::dragCookedBurger()
 void KitchenView::onTouchesMoved(Touch* touch, Event*)
 {
     log("===MOVE");
-    Touch_Pos = touchInRoom(touch);
+    Touch_Pos = TouchPoint(touch);
     Hint_Fridge->setLocalZOrder(-1);
     Hint_CupBoard->setLocalZOrder(-1);
     if (Drag_Item > 0)
@@ -791,7 +767,7 @@ void KitchenView::dropBowl(int k)
         bool allSet = std::all_of(std::begin(Img_Table_Item), std::end(Img_Table_Item),
                                   [](Sprite* item) { return item->getTag() == kBusyTag; });
         if (allSet) {
-            LockInput(this, 1.0f);
+            LockInput(1.0f);
             runAction(Sequence::create(DelayTime::create(0.3f), CallFunc::create([this] { open_Burger_Popup(); })));
         }
     } else {
@@ -895,7 +871,7 @@ void KitchenView::dropCookedBurger()
 
 void KitchenView::onTouchesEnded(Touch* touch, Event*)
 {
-    Touch_Pos = touchInRoom(touch);
+    Touch_Pos = TouchPoint(touch);
     log("===END");
     Hint_Fridge->setLocalZOrder(1);
     Hint_CupBoard->setLocalZOrder(1);

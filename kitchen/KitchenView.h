@@ -25,7 +25,7 @@ class HintAnimation;
 class HUDLayer;
 class UILayer;
 
-class KitchenView : public Layer, public FoodTableRoom {
+class KitchenView : public SceneBase, public FoodTableRoom {
 public:
     static constexpr int kJars = 3;
     static constexpr int kBowls = 4;
@@ -73,10 +73,6 @@ public:
     // The bowls back on the shelf, the cupboard closed, the cooking table out
     // and the raw burger hidden; "Kitchen Door Close.mp3" when withSound.
     void ResetCupBoard(bool withSound);
-    void Touch_Enable(float dt);
-    void Touch_Disable();
-    void EnabledKeyBack(float dt);
-    void DisableKeyBack();
     void Start_Vocal(float dt);
     void Tap_Sound();
     void Entry_Sound();
@@ -87,7 +83,6 @@ public:
     HintAnimation* Hint_Fridge = nullptr;
     HintAnimation* Hint_CupBoard = nullptr;
     FoodTableView* Food_Table = nullptr;
-    EventListenerKeyboard* Key_Listener = nullptr;
     Vec2 Touch_Pos;
     // 0 nothing; with the cupboard open 1..4 a bowl; with it closed 1..2 a dust heap.
     int Drag_Item = 0;
@@ -138,7 +133,6 @@ private:
     void buildProps();
     void showFirstVisitHints();
     void registerInput();
-    Vec2 touchInRoom(Touch* touch) const;
     Vec2 mouthInRoom() const;
     bool mouthAtFinger() const;
     bool hoverTimerRuns() const;

@@ -47,10 +47,7 @@ void shiftOpacity(Node* node, int delta)
 
 Scene* Kitchen_BurgurView::createScene()
 {
-    Scene* scene = Scene::create();
-    if (Kitchen_BurgurView* layer = Kitchen_BurgurView::create())
-        scene->addChild(layer);
-    return scene;
+    return MakeScene<Kitchen_BurgurView>();
 }
 
 Kitchen_BurgurView::~Kitchen_BurgurView() = default;
@@ -111,8 +108,8 @@ bool Kitchen_BurgurView::init()
     Btn_Close->setScale(DesignScale());
 
     scheduleOnce(schedule_selector(Kitchen_BurgurView::Start_Vocal), 1.0f);
-    Key_Listener = BindBackKey(this);
-    scheduleOnce(schedule_selector(Kitchen_BurgurView::EnabledKeyBack), 2.0f);
+    AddBackKey();
+    EnableBackKeyAfter(2.0f);
 
     BindTouches(this, true);
     return true;
@@ -185,7 +182,7 @@ bool Kitchen_BurgurView::pickTool()
 
 bool Kitchen_BurgurView::onTouchesBegan(Touch* touch, Event*)
 {
-    Touch_Pos = convertToNodeSpace(touch->getLocation());
+    Touch_Pos = convertTouchToNodeSpace(touch);
     if (tapClose())
         return true;
     bool pouring = Img_Tool[kFlour - 1]->getTag() == kBusyTag || Img_Tool[kJug - 1]->getTag() == kBusyTag;
@@ -268,7 +265,7 @@ void Kitchen_BurgurView::stopMixing()
 
 void Kitchen_BurgurView::onTouchesMoved(Touch* touch, Event*)
 {
-    Touch_Pos = convertToNodeSpace(touch->getLocation());
+    Touch_Pos = convertTouchToNodeSpace(touch);
     if (Selected_Tool == 0)
         return;
     Sprite* tool = Img_Tool[Selected_Tool - 1];
@@ -296,7 +293,7 @@ void Kitchen_BurgurView::onTouchesMoved(Touch* touch, Event*)
 
 void Kitchen_BurgurView::onTouchesEnded(Touch* touch, Event*)
 {
-    Touch_Pos = convertToNodeSpace(touch->getLocation());
+    Touch_Pos = convertTouchToNodeSpace(touch);
     if (Selected_Tool != 0) {
         int t = Selected_Tool - 1;
         play("Tool back.mp3");
@@ -401,25 +398,9 @@ void Kitchen_BurgurView::Start_Vocal(float)
     play("");
 }
 
-void Kitchen_BurgurView::EnabledKeyBack(float)
-{
-    Key_Listener->setEnabled(true);
-}
 
-void Kitchen_BurgurView::DisableKeyBack()
-{
-    Key_Listener->setEnabled(false);
-}
 
-void Kitchen_BurgurView::Touch_Enable()
-{
-    getEventDispatcher()->setEnabled(true);
-}
 
-void Kitchen_BurgurView::Touch_Disable()
-{
-    getEventDispatcher()->setEnabled(false);
-}
 
 void Kitchen_BurgurView::Tap_Sound()
 {

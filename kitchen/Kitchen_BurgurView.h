@@ -15,7 +15,7 @@
 class KitchenView;
 class ParticleSetup;
 
-class Kitchen_BurgurView : public Layer {
+class Kitchen_BurgurView : public SceneBase {
 public:
     static constexpr int kTools = 3;
 
@@ -38,10 +38,6 @@ public:
     void remove_Burger_Popup();
     void close_Burger_Popup();
     void Start_Vocal(float dt);
-    void EnabledKeyBack(float dt);
-    void DisableKeyBack();
-    void Touch_Enable();
-    void Touch_Disable();
     void Tap_Sound();
     void Entry_Sound();
 
@@ -72,7 +68,6 @@ public:
     int Mix_Steps = 0;
     unsigned Blender_Sound_Id = 0;
     Vec2 Touch_Pos;
-    EventListenerKeyboard* Key_Listener = nullptr;
 
 protected:
     Kitchen_BurgurView() = default;

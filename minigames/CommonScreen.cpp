@@ -19,10 +19,7 @@ const Color3B kGreen(0, 105, 26);
 
 Scene* CommonScreen::createScene()
 {
-    Scene* scene = Scene::create();
-    if (CommonScreen* layer = CommonScreen::create())
-        scene->addChild(layer);
-    return scene;
+    return MakeScene<CommonScreen>();
 }
 
 CommonScreen::~CommonScreen() = default;

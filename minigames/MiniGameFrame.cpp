@@ -103,7 +103,7 @@ void MiniGameFrame::onExit()
     // A game left through the exit popup (or any replacement) must not leave
     // its loops playing in the next scene.
     stopLoops();
-    Layer::onExit();
+    SceneBase::onExit();
 }
 
 bool MiniGameFrame::onTouchesBegan(Touch* touch, Event*)
@@ -171,15 +171,7 @@ void MiniGameFrame::DisableTouch()
         Touch_Listener->setEnabled(false);
 }
 
-void MiniGameFrame::Touch_Enable()
-{
-    Director::getInstance()->getEventDispatcher()->setEnabled(true);
-}
 
-void MiniGameFrame::Touch_Disable()
-{
-    Director::getInstance()->getEventDispatcher()->setEnabled(false);
-}
 
 void MiniGameFrame::Touch_Method(float t)
 {
@@ -261,10 +253,7 @@ void MiniGameFrame::SqueezeGame(Sprite* bg, float bgScaleX)
 
 void MiniGameFrame::MakeKeyListener(bool enabled)
 {
-    Key_Listener = EventListenerKeyboard::create();
-    Key_Listener->onKeyReleased = CC_CALLBACK_2(MiniGameFrame::onKeyReleased, this);
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(Key_Listener, this);
-    Key_Listener->setEnabled(enabled);
+    AddBackKey(enabled);
 }
 
 void MiniGameFrame::MakeTouchListener(bool swallow)

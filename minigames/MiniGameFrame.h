@@ -54,7 +54,7 @@ struct MiniGameValues {
 // The steps of init a game may hook before or after.
 enum class InitStep { ScreenName, Promotions, TopBar, Objects, Squeeze, Schedules, KeyListener, TouchListener, InputOn };
 
-class MiniGameFrame : public Layer {
+class MiniGameFrame : public SceneBase {
 public:
     ~MiniGameFrame() override;
     // Runs the common order from values() and the hooks. A game does not override it.
@@ -82,9 +82,7 @@ public:
     // Touch_Listener on or off.
     void EnableTouch();
     void DisableTouch();
-    // The event dispatcher (every listener) on or off: the init-heavy games' forms.
-    void Touch_Enable();
-    void Touch_Disable();
+    // Touch_Enable and Touch_Disable (the dispatcher forms) are the scene base's.
     // Touch_Listener off now and on again t s later (a pending switch-on is replaced).
     void Touch_Method(float t);
     // Touch_Listener off for 0.4 s while s glides (ease back out, 0.3 s) to target, then hides.
@@ -107,7 +105,6 @@ public:
     void HideTopBarForDrag();
 
     UILayer* Ui_Layer = nullptr;
-    EventListenerKeyboard* Key_Listener = nullptr;
     EventListenerTouchOneByOne* Touch_Listener = nullptr;
     Vec2 Touch_Pos;
 

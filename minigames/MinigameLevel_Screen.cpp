@@ -45,10 +45,7 @@ Sequence* pulse(FiniteTimeAction* then)
 
 Scene* MinigameLevel_Screen::createScene()
 {
-    Scene* scene = Scene::create();
-    if (MinigameLevel_Screen* layer = MinigameLevel_Screen::create())
-        scene->addChild(layer);
-    return scene;
+    return MakeScene<MinigameLevel_Screen>();
 }
 
 MinigameLevel_Screen::~MinigameLevel_Screen() = default;
@@ -139,8 +136,8 @@ void MinigameLevel_Screen::buildPagingButtons()
 
 void MinigameLevel_Screen::registerListeners()
 {
-    Key_Listener = BindBackKey(this);
-    scheduleOnce(schedule_selector(MinigameLevel_Screen::EnabledKeyBack), kKeyBackDelay);
+    AddBackKey();
+    EnableBackKeyAfter(kKeyBackDelay);
 
     BindTouches(this, false);
 }
@@ -185,10 +182,6 @@ void MinigameLevel_Screen::GenerateCloudAnimation(float)
     SendCloud(this, kCloudPass);
 }
 
-void MinigameLevel_Screen::EnabledKeyBack(float)
-{
-    Key_Listener->setEnabled(true);
-}
 
 void MinigameLevel_Screen::NaviGation()
 {
@@ -200,10 +193,6 @@ void MinigameLevel_Screen::redirect_To_Minigame()
     StartMiniGame(Which_Minigame_Selected);
 }
 
-Vec2 MinigameLevel_Screen::touchInLayer(Touch* touch) const
-{
-    return convertToNodeSpace(Director::getInstance()->convertToGL(touch->getLocationInView()));
-}
 
 bool MinigameLevel_Screen::isLocked() const
 {
@@ -212,7 +201,7 @@ bool MinigameLevel_Screen::isLocked() const
 
 bool MinigameLevel_Screen::onTouchesBegan(Touch* touch, Event*)
 {
-    Touch_Pos = touchInLayer(touch);
+    Touch_Pos = TouchPoint(touch);
     if (isLocked())
         return true;
     log("WIZARD");
@@ -223,12 +212,12 @@ bool MinigameLevel_Screen::onTouchesBegan(Touch* touch, Event*)
 
 void MinigameLevel_Screen::onTouchesMoved(Touch* touch, Event*)
 {
-    Touch_Pos = touchInLayer(touch);
+    Touch_Pos = TouchPoint(touch);
 }
 
 void MinigameLevel_Screen::onTouchesEnded(Touch* touch, Event*)
 {
-    Touch_Pos = touchInLayer(touch);
+    Touch_Pos = TouchPoint(touch);
     log("Vec2(POSX*%.0f,POSY*%.0f)", Touch_Pos.x, Touch_Pos.y);
 }
 

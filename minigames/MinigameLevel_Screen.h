@@ -13,7 +13,7 @@
 
 class ParticleSetup;
 
-class MinigameLevel_Screen : public Layer {
+class MinigameLevel_Screen : public SceneBase {
 public:
     static constexpr int kGames = 20;
     static constexpr int kLastPage = 6;
@@ -39,8 +39,6 @@ public:
     void moveBird(float dt);
     // Once at start, then every 6 s: one cloud across the sky.
     void GenerateCloudAnimation(float dt);
-    // 2 s after init: the (empty) back-key listener is enabled.
-    void EnabledKeyBack(float dt);
     // Back to the room of Which_Level_From_Minigame.
     static void NaviGation();
     // The dispatch of Which_Minigame_Selected (the popup's play).
@@ -57,7 +55,6 @@ public:
     Sprite* Btn_Prev = nullptr;
     Sprite* Btn_Back = nullptr;
     Vec2 Touch_Pos;
-    EventListenerKeyboard* Key_Listener = nullptr;
 
 protected:
     MinigameLevel_Screen() = default;
@@ -75,5 +72,4 @@ private:
     bool tapIcon();
     // The page button's pulse and page turn, when the button is active and idle.
     bool turnPage(Sprite* button, int step);
-    Vec2 touchInLayer(Touch* touch) const;
 };

@@ -91,32 +91,24 @@ void Minigame_HintView::speakAfterOpening()
 
 void Minigame_HintView::registerListeners()
 {
-    Key_Listener = BindBackKey(this);
-    scheduleOnce(schedule_selector(Minigame_HintView::EnabledKeyBack), kKeyBackDelay);
+    AddBackKey();
+    EnableBackKeyAfter(kKeyBackDelay);
 
     Touch_Listener = BindTouches(this, true);
     Touch_Listener->setEnabled(false);
     scheduleOnce(schedule_selector(Minigame_HintView::Touch_Enable), kTouchDelay);
 }
 
-void Minigame_HintView::EnabledKeyBack(float)
-{
-    Key_Listener->setEnabled(true);
-}
 
 void Minigame_HintView::Touch_Enable(float)
 {
     Touch_Listener->setEnabled(true);
 }
 
-Vec2 Minigame_HintView::touchInLayer(Touch* touch) const
-{
-    return convertToNodeSpace(Director::getInstance()->convertToGL(touch->getLocationInView()));
-}
 
 bool Minigame_HintView::onTouchesBegan(Touch* touch, Event*)
 {
-    Touch_Pos = touchInLayer(touch);
+    Touch_Pos = TouchPoint(touch);
     if (!isPressed() && !tapClose())
         tapPlay();
     return true;
@@ -124,12 +116,12 @@ bool Minigame_HintView::onTouchesBegan(Touch* touch, Event*)
 
 void Minigame_HintView::onTouchesMoved(Touch* touch, Event*)
 {
-    Touch_Pos = touchInLayer(touch);
+    Touch_Pos = TouchPoint(touch);
 }
 
 void Minigame_HintView::onTouchesEnded(Touch* touch, Event*)
 {
-    Touch_Pos = touchInLayer(touch);
+    Touch_Pos = TouchPoint(touch);
     log("Vec2(POSX*%.0f,POSY*%.0f)", Touch_Pos.x, Touch_Pos.y);
 }
 

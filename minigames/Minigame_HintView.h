@@ -9,7 +9,7 @@
 
 class MinigameLevel_Screen;
 
-class Minigame_HintView : public Layer {
+class Minigame_HintView : public SceneBase {
 public:
     // A popup for the game in Which_Minigame_Selected, over `menu`.
     static Minigame_HintView* create(MinigameLevel_Screen* menu);
@@ -25,7 +25,6 @@ public:
     virtual void onTouchesEnded(Touch* touch, Event* event);
 
     // 2 s after init: the back-key listener is enabled.
-    void EnabledKeyBack(float dt);
     // 2.5 s after init: the touch listener is enabled.
     void Touch_Enable(float dt);
 
@@ -37,7 +36,6 @@ public:
     Sprite* Btn_Play = nullptr;
     unsigned Voice_Id = 0;
     Vec2 Touch_Pos;
-    EventListenerKeyboard* Key_Listener = nullptr;
     EventListenerTouchOneByOne* Touch_Listener = nullptr;
     // The menu beneath, which made the popup (it outlives it).
     MinigameLevel_Screen* Menu = nullptr;
@@ -52,5 +50,4 @@ private:
     bool isPressed() const;
     bool tapClose();
     bool tapPlay();
-    Vec2 touchInLayer(Touch* touch) const;
 };

@@ -27,9 +27,7 @@ const SmudgeRow kSmudgeRows[Common_DirtView::kSmudges] = {
 
 Scene* Common_DirtView::createScene()
 {
-    Scene* scene = Scene::create();
-    scene->addChild(Common_DirtView::create());
-    return scene;
+    return MakeScene<Common_DirtView>();
 }
 
 Common_DirtView::~Common_DirtView() = default;
@@ -84,7 +82,7 @@ bool Common_DirtView::init()
     addChild(Prtcl_Dirt);
     Prtcl_Dirt->stopSystem();
 
-    Key_Listener = BindBackKey(this);
+    AddBackKey();
     scheduleOnce(schedule_selector(Common_DirtView::EnableKeyBack), 2.0f);
 
     BindTouches(this, false);
@@ -118,37 +116,25 @@ void Common_DirtView::clean(Sprite* spot, int number, const Vec2& point)
     Prtcl_Dirt->resetSystem();
 }
 
-Vec2 Common_DirtView::touchInLayer(Touch* touch) const
-{
-    return convertToNodeSpace(Director::getInstance()->convertToGL(touch->getLocationInView()));
-}
 
 bool Common_DirtView::onTouchesBegan(Touch* touch, Event*)
 {
-    Touch_Pos = touchInLayer(touch);
+    Touch_Pos = TouchPoint(touch);
     return true;
 }
 
 void Common_DirtView::onTouchesMoved(Touch* touch, Event*)
 {
-    Touch_Pos = touchInLayer(touch);
+    Touch_Pos = TouchPoint(touch);
 }
 
 void Common_DirtView::onTouchesEnded(Touch* touch, Event*)
 {
-    Touch_Pos = touchInLayer(touch);
+    Touch_Pos = TouchPoint(touch);
     log("Vec2(POSX*%.0f,POSY*%.0f)", Touch_Pos.x, Touch_Pos.y);
 }
 
-void Common_DirtView::Touch_Enable()
-{
-    getEventDispatcher()->setEnabled(true);
-}
 
-void Common_DirtView::Touch_Disable()
-{
-    getEventDispatcher()->setEnabled(false);
-}
 
 void Common_DirtView::Tap_Sound()
 {
@@ -161,10 +147,6 @@ void Common_DirtView::Entry_Sound(float)
     SimpleAudioEngine::getInstance()->playEffect("", false, 1.0f, 0.0f, 1.0f);
 }
 
-void Common_DirtView::DisableKeyBack()
-{
-    Key_Listener->setEnabled(false);
-}
 
 void Common_DirtView::EnableKeyBack(float)
 {

@@ -8,7 +8,7 @@
 
 #include "common/GameCommon.h"
 
-class Common_DirtView : public Layer {
+class Common_DirtView : public SceneBase {
 public:
     static constexpr int kSmudges = 5;
     static constexpr int kSheetSpot = 6;
@@ -35,15 +35,11 @@ public:
     std::string DirtKey(int spot) const;
 
     // Operations nothing calls: input on and off, two sounds, back key off.
-    void Touch_Enable();
-    void Touch_Disable();
     void Tap_Sound();
     void Entry_Sound(float dt);
-    void DisableKeyBack();
     // Switches the back-key listener on; run once 2 s after init.
     void EnableKeyBack(float dt);
 
-    EventListenerKeyboard* Key_Listener = nullptr;
     Sprite* Img_Dirt_Sheet = nullptr;
     Vec2 Touch_Pos;
     Sprite* Img_Dirt[kSmudges] = {};
@@ -55,5 +51,4 @@ protected:
 private:
     bool isDirty(int spot) const;
     void clean(Sprite* spot, int number, const Vec2& point);
-    Vec2 touchInLayer(Touch* touch) const;
 };

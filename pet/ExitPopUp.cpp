@@ -76,18 +76,14 @@ Sprite* ExitPopUp::makeButton(const char* text, const Vec2& pos)
 void ExitPopUp::registerListeners()
 {
     EventDispatcher* dispatcher = getEventDispatcher();
-    Key_Listener = BindBackKey(this);
-    scheduleOnce(schedule_selector(ExitPopUp::EnabledKeyBack), 1.0f);
+    AddBackKey();
+    EnableBackKeyAfter(1.0f);
 
     Touch_Listener = BindTouches(this, true);
     // The popup must answer even when a room had locked input.
     dispatcher->setEnabled(true);
 }
 
-void ExitPopUp::EnabledKeyBack(float)
-{
-    Key_Listener->setEnabled(true);
-}
 
 void ExitPopUp::pauseRecursive(Node* node, bool pause)
 {
@@ -150,7 +146,7 @@ bool ExitPopUp::hits(Sprite* button, const Vec2& point) const
 
 bool ExitPopUp::onTouchesBegan(Touch* touch, Event*)
 {
-    Touch_Pos = convertToNodeSpace(Director::getInstance()->convertToGL(touch->getLocationInView()));
+    Touch_Pos = convertTouchToNodeSpace(touch);
     if (hits(Btn_Yes, Touch_Pos) && Btn_Yes->getNumberOfRunningActions() == 0)
         press(Btn_Yes, &ExitPopUp::onYes);
     else if (hits(Btn_No, Touch_Pos) && Btn_No->getNumberOfRunningActions() == 0)
@@ -160,12 +156,12 @@ bool ExitPopUp::onTouchesBegan(Touch* touch, Event*)
 
 void ExitPopUp::onTouchesMoved(Touch* touch, Event*)
 {
-    Touch_Pos = convertToNodeSpace(Director::getInstance()->convertToGL(touch->getLocationInView()));
+    Touch_Pos = convertTouchToNodeSpace(touch);
 }
 
 void ExitPopUp::onTouchesEnded(Touch* touch, Event*)
 {
-    Touch_Pos = convertToNodeSpace(Director::getInstance()->convertToGL(touch->getLocationInView()));
+    Touch_Pos = convertTouchToNodeSpace(touch);
     log("Vec2(POSX*%.0f,POSY*%.0f)", Touch_Pos.x, Touch_Pos.y);
 }
 

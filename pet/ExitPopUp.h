@@ -13,7 +13,7 @@
 
 #include "common/GameCommon.h"
 
-class ExitPopUp : public Layer {
+class ExitPopUp : public SceneBase {
 public:
     CREATE_FUNC(ExitPopUp)
     ~ExitPopUp() override;
@@ -41,10 +41,8 @@ public:
     // children's, depth first in child order.
     void pauseRecursive(Node* node, bool pause);
     // Enables the (empty) back-key listener; run once 1 s after init.
-    void EnabledKeyBack(float dt);
 
     Layer* Popup_Panel = nullptr;
-    EventListenerKeyboard* Key_Listener = nullptr;
     EventListenerTouchOneByOne* Touch_Listener = nullptr;
     Vec2 Touch_Pos;
     Sprite* Img_Exit_Bg = nullptr;

@@ -40,9 +40,7 @@ UserDefault* store()
 
 Scene* HUDLayer::createScene()
 {
-    Scene* scene = Scene::create();
-    scene->addChild(HUDLayer::create());
-    return scene;
+    return MakeScene<HUDLayer>();
 }
 
 HUDLayer::HUDLayer()
@@ -99,7 +97,7 @@ bool HUDLayer::init()
 
     schedule(schedule_selector(HUDLayer::PlayAnimation));
     SchedulePopup(5.0f);
-    scheduleOnce(schedule_selector(HUDLayer::EnabledKeyBack), 1.0f);
+    EnableBackKeyAfter(1.0f);
 
     BindTouches(this, false);
     return true;
@@ -177,12 +175,6 @@ float HUDLayer::getAnimationDuration(std::string name)
     return GetAnimationDuration(Cat_Skeleton, name);
 }
 
-void HUDLayer::EnabledKeyBack(float)
-{
-    auto* listener = EventListenerKeyboard::create();
-    listener->onKeyReleased = [this](EventKeyboard::KeyCode code, Event* event) { onKeyReleased(code, event); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-}
 
 void HUDLayer::Eye_Rotation_Began()
 {
@@ -202,15 +194,7 @@ void HUDLayer::Eye_Rotation_Move(float) {}
 
 void HUDLayer::Eye_Rotation_End() {}
 
-void HUDLayer::Touch_Enable(float)
-{
-    getEventDispatcher()->setEnabled(true);
-}
 
-void HUDLayer::Touch_Disable()
-{
-    getEventDispatcher()->setEnabled(false);
-}
 
 void HUDLayer::Tap_Sound()
 {

@@ -27,7 +27,7 @@
 class HintAnimation;
 class HUDSofaRoom;
 
-class HUDLayer : public Layer {
+class HUDLayer : public SceneBase {
 public:
     // A new scene holding one new cat layer (nothing in the game uses it).
     static Scene* createScene();
@@ -66,12 +66,9 @@ public:
     // Seconds of the cat's animation of exactly that name; 0 when it has none.
     float getAnimationDuration(std::string name);
     // Adds the (empty) back-key listener; run once 1 s after init.
-    void EnabledKeyBack(float dt);
     void Eye_Rotation_Began();
     void Eye_Rotation_Move(float dt);
     void Eye_Rotation_End();
-    void Touch_Enable(float dt);
-    void Touch_Disable();
     void Tap_Sound();
     void Entry_Sound();
     void Start_Vocal();

@@ -28,7 +28,7 @@ int storedNeed()
 
 bool HUDLayer::onTouchesBegan(Touch* touch, Event*)
 {
-    Vec2 p = convertToNodeSpace(touch->getLocation());
+    Vec2 p = convertTouchToNodeSpace(touch);
     Touch_Pos = p;
     Touch_Start = p;
     TapBubble(p);
@@ -47,7 +47,7 @@ bool HUDLayer::onTouchesBegan(Touch* touch, Event*)
 
 void HUDLayer::onTouchesMoved(Touch* touch, Event*)
 {
-    Vec2 p = convertToNodeSpace(touch->getLocation());
+    Vec2 p = convertTouchToNodeSpace(touch);
     Touch_Pos = p;
     if (Cat_Skeleton->getTag() != kCatFreeTag)
         return;
@@ -75,7 +75,7 @@ void HUDLayer::onTouchesMoved(Touch* touch, Event*)
 
 void HUDLayer::onTouchesEnded(Touch* touch, Event*)
 {
-    Vec2 p = convertToNodeSpace(touch->getLocation());
+    Vec2 p = convertTouchToNodeSpace(touch);
     Touch_Pos = p;
     if (DropOnSofa())
         return;

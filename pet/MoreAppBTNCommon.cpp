@@ -12,9 +12,7 @@ constexpr int kButtonZ = 20;
 
 Scene* MoreAppBTNCommon::createScene()
 {
-    Scene* scene = Scene::create();
-    scene->addChild(MoreAppBTNCommon::create());
-    return scene;
+    return MakeScene<MoreAppBTNCommon>();
 }
 
 MoreAppBTNCommon::~MoreAppBTNCommon() = default;
@@ -51,14 +49,10 @@ void MoreAppBTNCommon::update(float)
     unscheduleUpdate();
 }
 
-Vec2 MoreAppBTNCommon::touchInLayer(Touch* touch) const
-{
-    return convertToNodeSpace(Director::getInstance()->convertToGL(touch->getLocationInView()));
-}
 
 bool MoreAppBTNCommon::onTouchesBegan(Touch* touch, Event*)
 {
-    Touch_Pos = touchInLayer(touch);
+    Touch_Pos = TouchPoint(touch);
     if (boxHoldsPoint(Img_More_Btn->getBoundingBox(), Touch_Pos)) {
         log("imgMoreAppBTN Touch");
         demoClass::MoreAppBTNOnClickListener(true);
@@ -68,12 +62,12 @@ bool MoreAppBTNCommon::onTouchesBegan(Touch* touch, Event*)
 
 void MoreAppBTNCommon::onTouchesMoved(Touch* touch, Event*)
 {
-    Touch_Pos = touchInLayer(touch);
+    Touch_Pos = TouchPoint(touch);
 }
 
 void MoreAppBTNCommon::onTouchesEnded(Touch* touch, Event*)
 {
-    Touch_Pos = touchInLayer(touch);
+    Touch_Pos = TouchPoint(touch);
     log("%f,%f", Touch_Pos.x, Touch_Pos.y);
 }
 

@@ -9,7 +9,7 @@
 
 #include "common/GameCommon.h"
 
-class MoreAppBTNCommon : public Layer {
+class MoreAppBTNCommon : public SceneBase {
 public:
     // A new scene holding one more-apps layer (nothing uses it).
     static Scene* createScene();
@@ -40,5 +40,4 @@ protected:
     MoreAppBTNCommon() = default;
 
 private:
-    Vec2 touchInLayer(Touch* touch) const;
 };

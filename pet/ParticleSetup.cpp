@@ -12,9 +12,7 @@ constexpr int kSparkleSound = 4;
 
 Scene* ParticleSetup::createScene()
 {
-    Scene* scene = Scene::create();
-    scene->addChild(ParticleSetup::create());
-    return scene;
+    return MakeScene<ParticleSetup>();
 }
 
 ParticleSetup::~ParticleSetup() = default;

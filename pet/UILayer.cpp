@@ -76,7 +76,7 @@ bool UILayer::init()
 
     schedule(schedule_selector(UILayer::ProgressChecker), 0.2f);
     schedule(schedule_selector(UILayer::decreaseLevelProgressContinue));
-    scheduleOnce(schedule_selector(UILayer::EnabledKeyBack), 1.0f);
+    EnableBackKeyAfter(1.0f);
     registerTouches();
     return true;
 }
@@ -154,12 +154,6 @@ void UILayer::registerTouches()
     BindTouches(this, false);
 }
 
-void UILayer::EnabledKeyBack(float)
-{
-    auto* listener = EventListenerKeyboard::create();
-    listener->onKeyReleased = CC_CALLBACK_2(UILayer::onKeyReleased, this);
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-}
 
 bool UILayer::isAnimating(Node* timer) const
 {

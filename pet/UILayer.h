@@ -15,7 +15,7 @@
 
 #include "common/GameCommon.h"
 
-class UILayer : public Layer {
+class UILayer : public SceneBase {
 public:
     // Room for ten per-button entries; entry i is need button i + 1 (1 to 5 used).
     static constexpr int kButtonSlots = 10;
@@ -54,7 +54,6 @@ public:
     // Shows every element of the bar again.
     void showButton();
     // Adds the (empty) back-key listener; run once 1 s after init.
-    void EnabledKeyBack(float dt);
     // Replaces the scene with the room of Navigation_Target (move-in from the right, 0.5 s).
     void NaviGation(float dt);
     // Opens the exit popup on the bar and pauses the activity beneath it.
@@ -93,6 +92,5 @@ private:
     void tapNeedButtons();
     // The room (or mini-game) beneath stands still; all effects stop.
     void freezeActivityForSceneChange();
-    Vec2 touchInLayer(Touch* touch) const;
     bool isAnimating(Node* timer) const;
 };

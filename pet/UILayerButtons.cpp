@@ -45,14 +45,10 @@ Sequence* pressPulse(float peak, CallFunc* then)
 
 } // namespace
 
-Vec2 UILayer::touchInLayer(Touch* touch) const
-{
-    return convertToNodeSpace(Director::getInstance()->convertToGL(touch->getLocationInView()));
-}
 
 bool UILayer::onTouchesBegan(Touch* touch, Event*)
 {
-    Touch_Pos = touchInLayer(touch);
+    Touch_Pos = TouchPoint(touch);
     // A hidden bar (under the food shelf, during a drag) shows nothing to tap.
     if (!isVisible())
         return true;
@@ -64,12 +60,12 @@ bool UILayer::onTouchesBegan(Touch* touch, Event*)
 
 void UILayer::onTouchesMoved(Touch* touch, Event*)
 {
-    Touch_Pos = touchInLayer(touch);
+    Touch_Pos = TouchPoint(touch);
 }
 
 void UILayer::onTouchesEnded(Touch* touch, Event*)
 {
-    Touch_Pos = touchInLayer(touch);
+    Touch_Pos = TouchPoint(touch);
     log("Vec2(POSX*%.0f,POSY*%.0f)", Touch_Pos.x, Touch_Pos.y);
 }
 

@@ -67,7 +67,7 @@ bool BathView_HandWash::init()
     demoClass::VANTUPromotion_ShowHomeScreenPopup(false);
     demoClass::VANTUPromotion_HideMoreButton();
     buildSprites();
-    scheduleOnce(schedule_selector(BathView_HandWash::EnabledKeyBack), 1.0f);
+    EnableBackKeyAfter(1.0f);
 
     BindTouches(this, true);
     if (isIphone5)
@@ -130,17 +130,7 @@ void BathView_HandWash::buildSprites()
     Btn_Close = createSprite(this, "PopUp_Close.png", Vec2(67, 710), 0);
 }
 
-void BathView_HandWash::EnabledKeyBack(float)
-{
-    auto* listener = EventListenerKeyboard::create();
-    listener->onKeyReleased = [this](EventKeyboard::KeyCode code, Event* event) { onKeyReleased(code, event); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-}
 
-Vec2 BathView_HandWash::touchInPopup(Touch* touch) const
-{
-    return convertToNodeSpace(Director::getInstance()->convertToGL(touch->getLocationInView()));
-}
 
 bool BathView_HandWash::holds(Node* node) const
 {
@@ -151,7 +141,7 @@ bool BathView_HandWash::holds(Node* node) const
 
 bool BathView_HandWash::onTouchesBegan(Touch* touch, Event*)
 {
-    Touch_Pos = touchInPopup(touch);
+    Touch_Pos = TouchPoint(touch);
     if (holds(Btn_Close)) {
         close();
         return true;
@@ -190,7 +180,7 @@ void BathView_HandWash::onExit()
     // Leaving without the close (a need button in the same frame as the basin) would keep the
     // banner hidden and the water running for the rest of the run.
     endVisit();
-    Layer::onExit();
+    SceneBase::onExit();
 }
 
 bool BathView_HandWash::takeDuck()
@@ -316,7 +306,7 @@ void BathView_HandWash::sendDuckHome()
 
 void BathView_HandWash::onTouchesMoved(Touch* touch, Event*)
 {
-    Touch_Pos = touchInPopup(touch);
+    Touch_Pos = TouchPoint(touch);
     switch (Held_Item) {
     case kLeftPaw: movePaw(Img_Paw_Left, 250, 480); break;
     case kRightPaw: movePaw(Img_Paw_Right, 500, 800); break;
@@ -353,7 +343,7 @@ void BathView_HandWash::latherPaws()
 
 void BathView_HandWash::onTouchesEnded(Touch* touch, Event*)
 {
-    Touch_Pos = touchInPopup(touch);
+    Touch_Pos = TouchPoint(touch);
     switch (Held_Item) {
     case kSoap:
         Img_Wash_Soap->runAction(MoveTo::create(kHomeSeconds, kSoapHome));

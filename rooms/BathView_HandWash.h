@@ -20,7 +20,7 @@
 
 #include "common/GameCommon.h"
 
-class BathView_HandWash : public Layer {
+class BathView_HandWash : public SceneBase {
 public:
     // What the finger holds (Held_Item).
     enum Item : int32_t { kNothing = 0, kLeftPaw, kRightPaw, kSoap, kDuck };
@@ -49,7 +49,6 @@ public:
     // turning as it goes (action tag 120).
     void ApplyPath(Sprite* s);
     // Adds the (empty) back-key listener; run once 1 s after init.
-    void EnabledKeyBack(float dt);
 
     Sprite* Img_Wash_Bg = nullptr;
     Sprite* Img_Water = nullptr;
@@ -76,7 +75,6 @@ protected:
 
 private:
     void buildSprites();
-    Vec2 touchInPopup(Touch* touch) const;
     bool holds(Node* node) const;
 
     void close();

@@ -160,8 +160,8 @@ void DressupView::buildPanel()
 
 void DressupView::listen()
 {
-    Key_Listener = BindBackKey(this);
-    scheduleOnce(schedule_selector(DressupView::EnabledKeyBack), 2.0f);
+    AddBackKey();
+    EnableBackKeyAfter(2.0f);
     BindTouches(this, true);
 }
 
@@ -169,7 +169,7 @@ void DressupView::onKeyReleased(EventKeyboard::KeyCode, Event*) {}
 
 void DressupView::onExit()
 {
-    Layer::onExit();
+    SceneBase::onExit();
     if (Btn_Wardrobe_Close->getTag() != kPressedTag)
         RunningLevel = -1;
 }
@@ -179,10 +179,6 @@ void DressupView::Start_Vocal(float)
     SimpleAudioEngine::getInstance()->playEffect("");
 }
 
-void DressupView::EnabledKeyBack(float)
-{
-    Key_Listener->setEnabled(true);
-}
 
 void DressupView::Resetbutton(int k)
 {
@@ -195,7 +191,7 @@ void DressupView::Resetbutton(int k)
 
 bool DressupView::onTouchesBegan(Touch* touch, Event*)
 {
-    Vec2 p = convertToNodeSpace(touch->getLocation());
+    Vec2 p = convertTouchToNodeSpace(touch);
     Touch_Pos = p;
     if (TapClose(p) || TapNextPage(p) || TapPrevPage(p))
         return true;
@@ -206,12 +202,12 @@ bool DressupView::onTouchesBegan(Touch* touch, Event*)
 
 void DressupView::onTouchesMoved(Touch* touch, Event*)
 {
-    Touch_Pos = convertToNodeSpace(touch->getLocation());
+    Touch_Pos = convertTouchToNodeSpace(touch);
 }
 
 void DressupView::onTouchesEnded(Touch* touch, Event*)
 {
-    Touch_Pos = convertToNodeSpace(touch->getLocation());
+    Touch_Pos = convertTouchToNodeSpace(touch);
 }
 
 bool DressupView::TapClose(const Vec2& p)

@@ -22,7 +22,7 @@
 class HUDLayer;
 class ParticleSetup;
 
-class DressupView : public Layer {
+class DressupView : public SceneBase {
 public:
     static constexpr int kCategories = 5;
     static constexpr int kItemSlots = 9;
@@ -53,7 +53,6 @@ public:
     // Plays an effect with an empty name (nothing); once, 1 s after init.
     void Start_Vocal(float dt);
     // Switches the (empty) back-key listener on; once, 2 s after init.
-    void EnabledKeyBack(float dt);
 
     ParticleSetup* Burst_Layer = nullptr;
     HUDLayer* Hud_Layer = nullptr;
@@ -65,7 +64,6 @@ public:
     Sprite* Btn_Wardrobe_Next = nullptr;
     Sprite* Btn_Wardrobe_Prev = nullptr;
     Sprite* Btn_Wardrobe_Close = nullptr;
-    EventListenerKeyboard* Key_Listener = nullptr;
     Vec2 Touch_Pos;
     int32_t Current_Category = 5;
     int32_t Category_Item_Count = 8;

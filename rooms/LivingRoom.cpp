@@ -89,10 +89,7 @@ Action* speakerLoop()
 
 Scene* LivingRoom::createScene()
 {
-    Scene* scene = Scene::create();
-    if (LivingRoom* layer = LivingRoom::create())
-        scene->addChild(layer);
-    return scene;
+    return MakeScene<LivingRoom>();
 }
 
 // Joints and bodies go with the world (the unique pointer); nothing else holds them.
@@ -247,8 +244,8 @@ void LivingRoom::startPropLoops()
 
 void LivingRoom::listen()
 {
-    Key_Listener = BindBackKey(this);
-    scheduleOnce(schedule_selector(LivingRoom::EnabledKeyBack), 2);
+    AddBackKey();
+    EnableBackKeyAfter(2);
     // A cancelled touch lets the ball go like a lifted finger: else the joint
     // would pull on and the top bar stay hidden until some later touch ends.
     BindTouches(this, false);
@@ -256,7 +253,7 @@ void LivingRoom::listen()
 
 void LivingRoom::onEnterTransitionDidFinish()
 {
-    Layer::onEnterTransitionDidFinish();
+    SceneBase::onEnterTransitionDidFinish();
     SwitchInputOnAtStart();
 }
 
@@ -270,25 +267,9 @@ void LivingRoom::onExitTransitionDidStart()
 
 void LivingRoom::onKeyReleased(EventKeyboard::KeyCode, Event*) {}
 
-void LivingRoom::EnabledKeyBack(float)
-{
-    Key_Listener->setEnabled(true);
-}
 
-void LivingRoom::DisableKeyBack()
-{
-    Key_Listener->setEnabled(false);
-}
 
-void LivingRoom::Touch_Enable(float)
-{
-    getEventDispatcher()->setEnabled(true);
-}
 
-void LivingRoom::Touch_Disable()
-{
-    getEventDispatcher()->setEnabled(false);
-}
 
 void LivingRoom::Tap_Sound()
 {

@@ -31,7 +31,7 @@ class ParticleSetup;
 class Tree_DecorationView;
 class UILayer;
 
-class LivingRoom : public Layer, public HUDSofaRoom {
+class LivingRoom : public SceneBase, public HUDSofaRoom {
 public:
     // A new scene holding one new LivingRoom.
     static Scene* createScene();
@@ -65,16 +65,12 @@ public:
     void Start_Vocal(float dt = 0);
     // The fish's idle picker, every frame.
     void fish_Random_Anim(float dt);
-    void EnabledKeyBack(float dt);
-    void DisableKeyBack();
     // The world with gravity (0, -9) m/s^2 and the four walls around the room.
     void initPhysics();
     // Opens the tree decoration over the room, as a tap on the tree does.
     void OpenTreeDecoration();
 
     // Operations nothing calls.
-    void Touch_Enable(float dt);
-    void Touch_Disable();
     void Tap_Sound();
     void Entry_Sound();
 
@@ -85,7 +81,6 @@ public:
     HintAnimation* Hint_Layer = nullptr;
     HintAnimation* Hint_Layer2 = nullptr;
     Tree_DecorationView* Tree_Layer = nullptr;
-    EventListenerKeyboard* Key_Listener = nullptr;
     Vec2 Touch_Pos;
     Vec2 Fish_Home = Vec2(434, 351);
     ParticleSystemQuad* Prtcl_Pillow = nullptr;

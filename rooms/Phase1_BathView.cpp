@@ -130,10 +130,7 @@ const ToiletVariant kToiletVariants[] = {
 
 Scene* Phase1_BathView::createScene()
 {
-    Scene* scene = Scene::create();
-    if (Phase1_BathView* layer = Phase1_BathView::create())
-        scene->addChild(layer);
-    return scene;
+    return MakeScene<Phase1_BathView>();
 }
 
 Phase1_BathView::~Phase1_BathView() = default;
@@ -173,7 +170,7 @@ bool Phase1_BathView::init()
     Food_Table = FoodTableView::create();
     addChild(Food_Table, kFoodTableZ);
     enter();
-    scheduleOnce(schedule_selector(Phase1_BathView::EnabledKeyBack), 1.0f);
+    EnableBackKeyAfter(1.0f);
     BindTouches(this, false);
     enter();
     SqueezeRoom(this, Img_Bg, 1.26f);
@@ -261,16 +258,10 @@ void Phase1_BathView::buildDrops()
     }
 }
 
-void Phase1_BathView::EnabledKeyBack(float)
-{
-    auto* listener = EventListenerKeyboard::create();
-    listener->onKeyReleased = [this](EventKeyboard::KeyCode code, Event* event) { onKeyReleased(code, event); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-}
 
 void Phase1_BathView::onEnterTransitionDidFinish()
 {
-    Layer::onEnterTransitionDidFinish();
+    SceneBase::onEnterTransitionDidFinish();
     SwitchInputOnAtStart();
 }
 
@@ -279,7 +270,7 @@ void Phase1_BathView::onExit()
     // A scene change through a transition stops no effect: the shower's loop would outlive the room.
     stopEffect(Tool_Sound_Id);
     Tool_Sound_Id = 0;
-    Layer::onExit();
+    SceneBase::onExit();
 }
 
 // ---- small helpers ---------------------------------------------------------------------
@@ -289,27 +280,12 @@ SkeletonAnimation* Phase1_BathView::cat() const
     return Hud_Layer->Cat_Skeleton;
 }
 
-Vec2 Phase1_BathView::touchInRoom(Touch* touch) const
-{
-    return convertToNodeSpace(Director::getInstance()->convertToGL(touch->getLocationInView()));
-}
 
 bool Phase1_BathView::holds(Node* node, const Vec2& point) const
 {
     return boxHoldsPoint(node->getBoundingBox(), point);
 }
 
-void Phase1_BathView::lockInput(float seconds)
-{
-    getEventDispatcher()->setEnabled(false);
-    unschedule(schedule_selector(Phase1_BathView::Touch_Enable));
-    scheduleOnce(schedule_selector(Phase1_BathView::Touch_Enable), seconds);
-}
-
-void Phase1_BathView::Touch_Enable(float)
-{
-    getEventDispatcher()->setEnabled(true);
-}
 
 void Phase1_BathView::playCat(const std::string& name)
 {
@@ -320,7 +296,7 @@ void Phase1_BathView::playCat(const std::string& name)
 
 bool Phase1_BathView::onTouchesBegan(Touch* touch, Event*)
 {
-    Touch_Pos = touchInRoom(touch);
+    Touch_Pos = TouchPoint(touch);
     if (topBarIsLeaving())
         return true;
     leaveTubByTouch();
@@ -548,7 +524,7 @@ bool Phase1_BathView::tapShower()
 
 void Phase1_BathView::HandWahsClose()
 {
-    lockInput(kHandWashCloseLock);
+    LockInput(kHandWashCloseLock);
     runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([this] { Is_HandWash_Open = false; })));
 }
 
@@ -614,7 +590,7 @@ void Phase1_BathView::pickUp(Tool tool)
 
 void Phase1_BathView::onTouchesMoved(Touch* touch, Event*)
 {
-    Touch_Pos = touchInRoom(touch);
+    Touch_Pos = TouchPoint(touch);
     carryTool();
 }
 
@@ -745,12 +721,12 @@ void Phase1_BathView::washCat()
 
 void Phase1_BathView::onTouchesEnded(Touch* touch, Event*)
 {
-    Touch_Pos = touchInRoom(touch);
+    Touch_Pos = TouchPoint(touch);
     stopEffect(Tool_Sound_Id);
     if (Held_Tool != kNoTool) {
         releaseTool();
         Held_Tool = kNoTool;
-        lockInput(kToolReleaseLock);
+        LockInput(kToolReleaseLock);
     }
     renewIdleTimer();
     dropOnToilet();

@@ -31,7 +31,7 @@ class HintAnimation;
 class HUDLayer;
 class UILayer;
 
-class Phase1_BathView : public Layer, public FoodTableRoom {
+class Phase1_BathView : public SceneBase, public FoodTableRoom {
 public:
     static constexpr int kFirstBubbleTag = 100;
     static constexpr int kDrops = 20;
@@ -70,7 +70,6 @@ public:
     void onExit() override;
 
     // Adds the (empty) back-key listener; run once 1 s after init.
-    void EnabledKeyBack(float dt);
     // The shelf popup in bottle mode over the feeding table (z 1000, tag 222);
     // run once 1 s after a tap on the medicine bottle.
     void ShowTable(float dt);
@@ -82,7 +81,6 @@ public:
     // The hand wash closed: input off for 1 s, Is_HandWash_Open cleared 0.5 s later.
     void HandWahsClose();
     // Switches the event dispatcher back on.
-    void Touch_Enable(float dt);
     // The cat at the feeding table: busy (tag 10), x 500, mood "Idel_Kitchen".
     void character_At_Table();
     // The cat back from the table: free (tag 100), mood "idel".
@@ -154,10 +152,7 @@ private:
     void buildProps();
     void buildDrops();
     SkeletonAnimation* cat() const;
-    Vec2 touchInRoom(Touch* touch) const;
     bool holds(Node* node, const Vec2& point) const;
-    // Input off now and on again `seconds` later (a pending switch-on is replaced).
-    void lockInput(float seconds);
     // The cat plays `name` once through the cat layer, for its own duration.
     void playCat(const std::string& name);
 

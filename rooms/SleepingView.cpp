@@ -141,10 +141,7 @@ Action* lampIconLoop()
 
 Scene* SleepingView::createScene()
 {
-    Scene* scene = Scene::create();
-    if (SleepingView* layer = SleepingView::create())
-        scene->addChild(layer);
-    return scene;
+    return MakeScene<SleepingView>();
 }
 
 SleepingView::~SleepingView() = default;
@@ -242,29 +239,21 @@ void SleepingView::buildProps()
 
 void SleepingView::listen()
 {
-    Key_Listener = BindBackKey(this);
-    scheduleOnce(schedule_selector(SleepingView::EnabledKeyBack), 2.0f);
+    AddBackKey();
+    EnableBackKeyAfter(2.0f);
     // A touch taken away (a system gesture) must not leave Is_Dragged set for the next one.
     BindTouches(this, false);
 }
 
 void SleepingView::onEnterTransitionDidFinish()
 {
-    Layer::onEnterTransitionDidFinish();
+    SceneBase::onEnterTransitionDidFinish();
     SwitchInputOnAtStart();
 }
 
 void SleepingView::onKeyReleased(EventKeyboard::KeyCode, Event*) {}
 
-void SleepingView::EnabledKeyBack(float)
-{
-    Key_Listener->setEnabled(true);
-}
 
-void SleepingView::DisableKeyBack()
-{
-    Key_Listener->setEnabled(false);
-}
 
 void SleepingView::Start_Vocal(float)
 {
@@ -281,15 +270,7 @@ void SleepingView::Tap_Sound()
     playEffect("otherbutton.mp3");
 }
 
-void SleepingView::Touch_Enable(float)
-{
-    getEventDispatcher()->setEnabled(true);
-}
 
-void SleepingView::Touch_Disable()
-{
-    getEventDispatcher()->setEnabled(false);
-}
 
 void SleepingView::changeCharacter()
 {
@@ -459,7 +440,7 @@ void SleepingView::BedCatIdles()
 
 bool SleepingView::onTouchesBegan(Touch* touch, Event*)
 {
-    Vec2 p = convertToNodeSpace(touch->getLocation());
+    Vec2 p = convertTouchToNodeSpace(touch);
     Touch_Pos = p;
     if (TopBarBusy() || TapDirt(p) || TouchOnCat(p))
         return true;
@@ -473,7 +454,7 @@ bool SleepingView::onTouchesBegan(Touch* touch, Event*)
 
 void SleepingView::onTouchesMoved(Touch* touch, Event*)
 {
-    Touch_Pos = convertToNodeSpace(touch->getLocation());
+    Touch_Pos = convertTouchToNodeSpace(touch);
     if (Hud_Layer->Touch_State > 0 && Bed_Cat_Skeleton->isVisible())
         DragOutOfBed();
     if (Hud_Layer->Touch_State > 1)
@@ -482,7 +463,7 @@ void SleepingView::onTouchesMoved(Touch* touch, Event*)
 
 void SleepingView::onTouchesEnded(Touch* touch, Event*)
 {
-    Vec2 p = convertToNodeSpace(touch->getLocation());
+    Vec2 p = convertTouchToNodeSpace(touch);
     Touch_Pos = p;
     SkeletonAnimation* cat = Hud_Layer->Cat_Skeleton;
     bool overBed = cat->getBoundingBox().intersectsRect(Bed_Cat_Skeleton->getBoundingBox());

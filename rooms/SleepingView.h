@@ -24,7 +24,7 @@ class HUDLayer;
 class ParticleSetup;
 class UILayer;
 
-class SleepingView : public Layer {
+class SleepingView : public SceneBase {
 public:
     static constexpr int kLastWindow = 9;
 
@@ -53,7 +53,6 @@ public:
     // Offers 0.008 to meter 3; every frame while the cat sleeps.
     void increaseprogress(float dt);
     // Switches Key_Listener on; once, 2 s after init.
-    void EnabledKeyBack(float dt);
     // Plays an effect with an empty name (nothing); once, 1 s after init.
     void Start_Vocal(float dt);
     // Opens the wardrobe over the room (z 10000, tag 2373).
@@ -61,11 +60,8 @@ public:
 
     // Operations nothing in the game calls.
     void changeCharacter();
-    void Touch_Enable(float dt);
-    void Touch_Disable();
     void Tap_Sound();
     void Entry_Sound();
-    void DisableKeyBack();
 
     // "Sv_Room_Window" as the room reads it: a value outside 1..9 reads as 1.
     static int StoredWindow();
@@ -76,7 +72,6 @@ public:
     ParticleSetup* Particle_Layer = nullptr;
     HUDLayer* Hud_Layer = nullptr;
     Common_DirtView* Dirt_Layer = nullptr;
-    EventListenerKeyboard* Key_Listener = nullptr;
     Vec2 Touch_Pos;
     SkeletonAnimation* Bed_Cat_Skeleton = nullptr;
     uint32_t Bed_Cat_Sound_Id = 0;

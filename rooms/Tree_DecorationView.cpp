@@ -234,8 +234,8 @@ void Tree_DecorationView::restoreOrnaments()
 
 void Tree_DecorationView::listen()
 {
-    Key_Listener = BindBackKey(this);
-    scheduleOnce(schedule_selector(Tree_DecorationView::EnabledKeyBack), 2);
+    AddBackKey();
+    EnableBackKeyAfter(2);
     // A cancelled drag drops the ornament like a lifted finger, so the close
     // button comes back in front and the drag does not outlive the touch.
     BindTouches(this, true);
@@ -243,10 +243,6 @@ void Tree_DecorationView::listen()
 
 void Tree_DecorationView::onKeyReleased(EventKeyboard::KeyCode, Event*) {}
 
-void Tree_DecorationView::EnabledKeyBack(float)
-{
-    Key_Listener->setEnabled(true);
-}
 
 void Tree_DecorationView::change_Side_Panel_Item()
 {
@@ -290,7 +286,7 @@ void Tree_DecorationView::create_Small_Item()
 
 bool Tree_DecorationView::onTouchesBegan(Touch* touch, Event*)
 {
-    Touch_Pos = touchInLayer(touch);
+    Touch_Pos = TouchPoint(touch);
     if (Btn_Close->getTag() == kClosingTag)
         return true;
     if (tapClose())
@@ -305,7 +301,7 @@ bool Tree_DecorationView::onTouchesBegan(Touch* touch, Event*)
 
 void Tree_DecorationView::onTouchesMoved(Touch* touch, Event*)
 {
-    Touch_Pos = touchInLayer(touch);
+    Touch_Pos = TouchPoint(touch);
     if (Drag_Tag == 0)
         return;
     Btn_Close->setLocalZOrder(-1);
@@ -315,7 +311,7 @@ void Tree_DecorationView::onTouchesMoved(Touch* touch, Event*)
 
 void Tree_DecorationView::onTouchesEnded(Touch* touch, Event*)
 {
-    Touch_Pos = touchInLayer(touch);
+    Touch_Pos = TouchPoint(touch);
     if (Drag_Tag != 0) {
         Btn_Close->setLocalZOrder(kCloseZ);
         if (Node* ornament = getChildByTag(Drag_Tag)) {
@@ -507,7 +503,3 @@ int Tree_DecorationView::variantCount() const
     return Item_Counts[Current_Tool - 1];
 }
 
-Vec2 Tree_DecorationView::touchInLayer(Touch* touch) const
-{
-    return convertTouchToNodeSpace(touch);
-}

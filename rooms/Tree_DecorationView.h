@@ -23,7 +23,7 @@
 
 class ParticleSetup;
 
-class Tree_DecorationView : public Layer {
+class Tree_DecorationView : public SceneBase {
 public:
     static constexpr int kTools = 7;
     static constexpr int kSlots = 10;
@@ -53,7 +53,6 @@ public:
     // Makes and saves a new ornament of Current_Tool and Current_Variant.
     void create_Small_Item();
     // Switches the back-key listener on; run once 2 s after init.
-    void EnabledKeyBack(float dt);
 
     // Where the picture is written and read: the writable folder and its name.
     static std::string PicturePath();
@@ -63,7 +62,6 @@ public:
     static bool IsOrnamentImage(const std::string& name);
 
     ParticleSetup* Particle_Layer = nullptr;
-    EventListenerKeyboard* Key_Listener = nullptr;
     int32_t Item_Counts[kTools] = {5, 8, 7, 4, 8, 10, 5};
     int32_t Next_Tag = kFirstOrnamentTag;
     int32_t Current_Tool = 1;
@@ -113,5 +111,4 @@ private:
     void startCoolDown(float seconds);
     void pulse(Sprite* button);
     int variantCount() const;
-    Vec2 touchInLayer(Touch* touch) const;
 };
