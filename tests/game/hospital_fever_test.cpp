@@ -433,6 +433,23 @@ TEST_F(FeverZoomTest, ReleasingTheZapperStopsTheLaserAndSendsItHome)
     EXPECT_TRUE(inputOn());
 }
 
+TEST_F(FeverZoomTest, ASecondFingerOnAGermDuringTheSweepLeavesNoLaserOnceTheFingersAreUp)
+{
+    pinGerms({{400, 400}, {700, 600}, {700, 600}, {700, 600}});
+    holdZapper();
+    const unsigned laser = room->Laser_Sound_Id;
+    ASSERT_NE(laser, 0u);
+    touchMove(zoomScreen(Vec2(600, 300)));
+    tap(zoomScreen(room->Img_Germ[0]->getPosition()), 1);
+    touchUp(zoomScreen(Vec2(600, 300)));
+    advanceSeconds(1.0);
+    EXPECT_EQ(room->Current_Tool, 0);
+    EXPECT_FALSE(room->Img_Beam->isVisible());
+    const std::vector<unsigned> playing = audioLog().playingEffects();
+    EXPECT_EQ(std::count(playing.begin(), playing.end(), laser), 0) << "no laser with no finger down";
+    EXPECT_TRUE(inputOn());
+}
+
 TEST_F(FeverZoomTest, ASecondFingerOnTheBackButtonWhileTheZapperIsHeldLeavesNoLaserInTheHall)
 {
     holdZapper();
