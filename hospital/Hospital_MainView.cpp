@@ -264,7 +264,7 @@ void Hospital_MainView::BindInput()
     Key_Listener = BindBackKey(this);
     scheduleOnce(schedule_selector(Hospital_MainView::EnabledKeyBack), 2.0f);
 
-    BindTouches(this, false);
+    BindTouches(this, false, {[this] { return Dragged_Dust != 0; }});
 }
 
 void Hospital_MainView::onKeyReleased(EventKeyboard::KeyCode, Event*) {}

@@ -127,14 +127,8 @@ void TreatmentRoom::FinishFrame()
 
 void TreatmentRoom::BindTouches()
 {
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(false);
-    listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchesBegan(touch, event); };
-    listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchesMoved(touch, event); };
-    listener->onTouchEnded = [this](Touch* touch, Event* event) { onTouchesEnded(touch, event); };
-    // A cancelled touch ends like a lifted one: the tool goes home.
-    listener->onTouchCancelled = [this](Touch* touch, Event* event) { onTouchesEnded(touch, event); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    // A held tool follows its one finger.
+    ::BindTouches(this, false, {[this] { return Current_Tool != 0; }});
 }
 
 void TreatmentRoom::onKeyReleased(EventKeyboard::KeyCode, Event*) {}

@@ -109,7 +109,7 @@ bool FoodSelectionPopup::init()
     Key_Listener = BindBackKey(this);
     scheduleOnce(schedule_selector(FoodSelectionPopup::EnabledKeyBack), 2.0f);
 
-    BindTouches(this, true);
+    BindTouches(this, true, {[this] { return Is_Bag_Dragged == 1; }});
     LockInput(this, 1.5f);
     return true;
 }

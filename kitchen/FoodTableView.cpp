@@ -110,7 +110,7 @@ bool FoodTableView::init()
     Key_Listener = BindBackKey(this);
     scheduleOnce(schedule_selector(FoodTableView::EnabledKeyBack), 2.0f);
 
-    BindTouches(this, false);
+    BindTouches(this, false, {[this] { return holdsItem(); }});
     return true;
 }
 

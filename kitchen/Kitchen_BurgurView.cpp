@@ -114,7 +114,7 @@ bool Kitchen_BurgurView::init()
     Key_Listener = BindBackKey(this);
     scheduleOnce(schedule_selector(Kitchen_BurgurView::EnabledKeyBack), 2.0f);
 
-    BindTouches(this, true);
+    BindTouches(this, true, {[this] { return Selected_Tool != 0; }});
     return true;
 }
 

@@ -174,7 +174,7 @@ bool Phase1_BathView::init()
     addChild(Food_Table, kFoodTableZ);
     enter();
     scheduleOnce(schedule_selector(Phase1_BathView::EnabledKeyBack), 1.0f);
-    BindTouches(this, false);
+    BindTouches(this, false, {[this] { return Held_Tool != kNoTool; }});
     enter();
     SqueezeRoom(this, Img_Bg, 1.26f);
     enter();
