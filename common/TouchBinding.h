@@ -87,23 +87,31 @@ inline lumen::EventListenerTouchOneByOne* BindTouchHandlers(lumen::Node* node, b
     auto state = std::make_shared<touch_binding::HoldState>(std::move(hold));
     auto* listener = lumen::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(swallow);
-    listener->onTouchBegan = [state, began, swallow](lumen::Touch* touch, lumen::Event* event) {
+    // The node is kept for the handler's length: a handler may remove it (a
+    // popup closing), and what it holds is asked afterwards.
+    listener->onTouchBegan = [state, began, swallow, node](lumen::Touch* touch, lumen::Event* event) {
         if (!state->admits(touch))
             return swallow;
+        node->retain();
         const bool claimed = began(touch, event);
         state->heard(touch);
+        node->release();
         return claimed;
     };
-    listener->onTouchMoved = [state, moved](lumen::Touch* touch, lumen::Event* event) {
+    listener->onTouchMoved = [state, moved, node](lumen::Touch* touch, lumen::Event* event) {
         if (!state->hears(touch))
             return;
+        node->retain();
         moved(touch, event);
         state->heard(touch);
+        node->release();
     };
-    auto lifted = [state, ended](lumen::Touch* touch, lumen::Event* event) {
+    auto lifted = [state, ended, node](lumen::Touch* touch, lumen::Event* event) {
         if (state->hears(touch)) {
+            node->retain();
             ended(touch, event);
             state->heard(touch);
+            node->release();
         }
         state->ended(touch);
     };
