@@ -5,7 +5,7 @@
 #include "bridge/demoClass.h"
 #include "common/TouchBinding.h"
 #include "pet/UILayer.h"
-#include "rooms/RoomLayers.h"
+#include "common/RoomLayers.h"
 
 namespace {
 
