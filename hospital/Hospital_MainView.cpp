@@ -261,7 +261,7 @@ void Hospital_MainView::BindInput()
     AddBackKey();
     EnableBackKeyAfter(2.0f);
 
-    BindTouches(this, false);
+    BindTouches(this, false, {[this] { return Dragged_Dust != 0; }});
 }
 
 void Hospital_MainView::onKeyReleased(EventKeyboard::KeyCode, Event*) {}

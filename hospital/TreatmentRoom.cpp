@@ -127,7 +127,8 @@ void TreatmentRoom::FinishFrame()
 
 void TreatmentRoom::BindTouches()
 {
-    ::BindTouches(this, false);
+    // A held tool follows its one finger.
+    ::BindTouches(this, false, {[this] { return Current_Tool != 0; }});
 }
 
 void TreatmentRoom::onKeyReleased(EventKeyboard::KeyCode, Event*) {}

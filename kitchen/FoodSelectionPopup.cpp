@@ -108,7 +108,7 @@ bool FoodSelectionPopup::init()
     AddBackKey();
     EnableBackKeyAfter(2.0f);
 
-    BindTouches(this, true);
+    BindTouches(this, true, {[this] { return Is_Bag_Dragged == 1; }});
     LockInput(1.5f);
     return true;
 }

@@ -108,7 +108,7 @@ bool FoodTableView::init()
     AddBackKey();
     EnableBackKeyAfter(2.0f);
 
-    BindTouches(this, false);
+    BindTouches(this, false, {[this] { return holdsItem(); }});
     return true;
 }
 

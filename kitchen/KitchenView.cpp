@@ -242,7 +242,10 @@ void KitchenView::registerInput()
     AddBackKey();
     EnableBackKeyAfter(2.0f);
 
-    BindTouches(this, false);
+    BindTouches(this, false, {[this] {
+                    return Drag_Item > 0 || Drag_Dust > 0 || Img_Burger_Raw->getTag() == kBusyTag ||
+                           Img_Burger_Cooked->getTag() == kBusyTag;
+                }});
 }
 
 void KitchenView::onKeyReleased(EventKeyboard::KeyCode, Event*) {}

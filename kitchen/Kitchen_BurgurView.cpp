@@ -111,7 +111,7 @@ bool Kitchen_BurgurView::init()
     AddBackKey();
     EnableBackKeyAfter(2.0f);
 
-    BindTouches(this, true);
+    BindTouches(this, true, {[this] { return Selected_Tool != 0; }});
     return true;
 }
 

@@ -64,6 +64,7 @@ public:
 protected:
     MiniGame2() = default;
     void buildGame() override;
+    bool HoldsDrag() const override { return Is_Dragging; }
     void scheduleGame() override;
 
 private:

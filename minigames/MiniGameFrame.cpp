@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bridge/demoClass.h"
+#include "common/TouchBinding.h"
 #include "pet/UILayer.h"
 #include "common/RoomLayers.h"
 
@@ -258,15 +259,10 @@ void MiniGameFrame::MakeKeyListener(bool enabled)
 
 void MiniGameFrame::MakeTouchListener(bool swallow)
 {
-    auto* listener = EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(swallow);
-    listener->onTouchBegan = [this](Touch* touch, Event* event) { return onTouchesBegan(touch, event); };
-    listener->onTouchMoved = [this](Touch* touch, Event* event) { onTouchesMoved(touch, event); };
-    // A touch the system cancels ends like a lifted finger, so nothing stays held.
-    listener->onTouchEnded = [this](Touch* touch, Event* event) { touchEnded(touch, event); };
-    listener->onTouchCancelled = [this](Touch* touch, Event* event) { touchEnded(touch, event); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
-    Touch_Listener = listener;
+    Touch_Listener = BindTouchHandlers(
+        this, swallow, [this](Touch* touch, Event* event) { return onTouchesBegan(touch, event); },
+        [this](Touch* touch, Event* event) { onTouchesMoved(touch, event); },
+        [this](Touch* touch, Event* event) { touchEnded(touch, event); }, {[this] { return HoldsDrag(); }});
 }
 
 void MiniGameFrame::SwitchInputOn()

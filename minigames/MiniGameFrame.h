@@ -114,6 +114,9 @@ protected:
     // ---- hooks --------------------------------------------------------------
     // Step 6: the background, objects and star row.
     virtual void buildGame() {}
+    // Whether a finger drags one of the game's things: that finger alone is
+    // heard until it lets go (the others pass on to what lies beneath).
+    virtual bool HoldsDrag() const { return false; }
     // Step 7: the sprites widened back while the layer is squeezed.
     virtual std::vector<Sprite*> squeezedSprites() { return {}; }
     // Step 8, after Start_Vocal is scheduled: the game's own schedules.

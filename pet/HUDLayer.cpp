@@ -99,7 +99,8 @@ bool HUDLayer::init()
     SchedulePopup(5.0f);
     EnableBackKeyAfter(1.0f);
 
-    BindTouches(this, false);
+    // A finger on the cat, or the lifted cat, follows that one finger.
+    BindTouches(this, false, {[this] { return Touch_State == 1 || Touch_State == 2; }});
     return true;
 }
 

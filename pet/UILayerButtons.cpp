@@ -75,7 +75,13 @@ bool UILayer::tapHomeButton()
         isAnimating(Btn_Home) || !Btn_Home->isVisible())
         return false;
     TapSound();
-    Btn_Home->runAction(pressPulse(0.9f, CallFunc::create([this] { redirect_To_Level(); })));
+    // A drag may hide the bar during the pulse: a popup opened then would come up
+    // unseen and pause the game for good, so a hidden bar opens nothing, as it
+    // takes no tap.
+    Btn_Home->runAction(pressPulse(0.9f, CallFunc::create([this] {
+        if (isVisible())
+            redirect_To_Level();
+    })));
     return true;
 }
 

@@ -408,6 +408,8 @@ void Director::resume()
 
 void Director::queueInput(std::function<void()> dispatch) { _inputQueue.push_back(std::move(dispatch)); }
 
+bool Director::isInFrame() { return g_inFrame; }
+
 void Director::mainLoop(float dt)
 {
     if (g_inFrame)
@@ -418,6 +420,7 @@ void Director::mainLoop(float dt)
     scheduler->beginFrame();
 
     _scheduler->runQueuedFunctions();
+    _eventDispatcher->deliverCancelledTouches();
 
     std::deque<std::function<void()>> input;
     input.swap(_inputQueue);
@@ -432,10 +435,13 @@ void Director::mainLoop(float dt)
         _totalTime += _deltaTime;
         _actionManager->update(_deltaTime);
         _scheduler->update(_deltaTime);
+        _eventDispatcher->deliverCancelledTouches();
     }
 
-    if (_nextScene)
+    if (_nextScene) {
         setNextScene();
+        _eventDispatcher->deliverCancelledTouches();
+    }
     UserDefault::retryStagedFlush();
     scheduler->endFrame();
     scheduler->release();

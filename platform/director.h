@@ -131,6 +131,8 @@ public:
     void pause();
     void resume();
     bool isPaused() const { return _paused; }
+    // Whether a frame (mainLoop) is under way.
+    static bool isInFrame();
     // Seconds of game time so far (paused frames add nothing).
     double getTotalTime() const { return _totalTime; }
     unsigned int getTotalFrames() const { return _totalFrames; }

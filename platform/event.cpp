@@ -108,8 +108,16 @@ struct EventDispatcher::Impl {
 
     int dispatchDepth = 0;
     std::vector<EventListener*> releaseAfterDispatch;
-    // Listeners that claimed each live touch, in claim order.
-    std::unordered_map<int, std::vector<EventListenerTouchOneByOne*>> claimants;
+    // A live touch (retained) and the listeners that claimed it, in claim order.
+    struct Claim {
+        Touch* touch = nullptr;
+        std::vector<EventListenerTouchOneByOne*> listeners;
+    };
+    std::unordered_map<int, Claim> claimants;
+    // The touch whose event is being dispatched (-1: none).
+    int dispatchingTouch = -1;
+    // Claims taken back when input went off, their cancels still to be delivered.
+    std::vector<Claim> cancelled;
 
     std::vector<EventListener*>& orderFor(EventListener::Type type)
     {
@@ -204,9 +212,85 @@ struct EventDispatcher::Impl {
     void forgetClaims(EventListener* l)
     {
         for (auto it = claimants.begin(); it != claimants.end();) {
-            auto& list = it->second;
+            auto& list = it->second.listeners;
             list.erase(std::remove(list.begin(), list.end(), l), list.end());
-            it = list.empty() ? claimants.erase(it) : std::next(it);
+            if (list.empty()) {
+                it->second.touch->release();
+                it = claimants.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (Claim& claim : cancelled)
+            claim.listeners.erase(std::remove(claim.listeners.begin(), claim.listeners.end(), l),
+                                  claim.listeners.end());
+    }
+
+    void claim(Touch* touch, EventListenerTouchOneByOne* l)
+    {
+        Claim& entry = claimants[touch->getID()];
+        if (!entry.touch) {
+            entry.touch = touch;
+            touch->retain();
+        }
+        entry.listeners.push_back(l);
+        l->claimedTouches.push_back(touch->getID());
+    }
+
+    // The touch's claims end: no listener hears of it again. Returns them.
+    Claim unclaim(std::unordered_map<int, Claim>::iterator it)
+    {
+        Claim entry = std::move(it->second);
+        claimants.erase(it);
+        for (EventListenerTouchOneByOne* l : entry.listeners)
+            l->claimedTouches.erase(std::remove(l->claimedTouches.begin(), l->claimedTouches.end(), entry.touch->getID()),
+                                    l->claimedTouches.end());
+        return entry;
+    }
+
+    void unclaim(int id)
+    {
+        auto it = claimants.find(id);
+        if (it != claimants.end())
+            unclaim(it).touch->release();
+    }
+
+    // Input went off: every claimed touch but the one being dispatched is
+    // taken back, to be cancelled once the current step is done.
+    void takeBackClaims()
+    {
+        std::vector<int> ids;
+        for (const auto& [id, entry] : claimants)
+            if (id != dispatchingTouch)
+                ids.push_back(id);
+        std::sort(ids.begin(), ids.end());
+        for (int id : ids)
+            cancelled.push_back(unclaim(claimants.find(id)));
+    }
+
+    // Each taken-back touch reaches its claimants' cancel, at its last point.
+    void deliverCancels()
+    {
+        while (!cancelled.empty()) {
+            Claim entry = std::move(cancelled.front());
+            cancelled.erase(cancelled.begin());
+            auto* event = new EventTouch();
+            event->setEventCode(EventTouch::EventCode::CANCELLED);
+            event->setTouches({entry.touch});
+            const int outer = dispatchingTouch;
+            dispatchingTouch = entry.touch->getID();
+            for (EventListenerTouchOneByOne* l : entry.listeners) {
+                if (!usable(l))
+                    continue;
+                event->setCurrentTarget(l->getAssociatedNode());
+                if (auto call = l->onTouchCancelled)
+                    call(entry.touch, event);
+                if (l->isSwallowTouches() || event->isStopped())
+                    break;
+            }
+            dispatchingTouch = outer;
+            entry.touch->release();
+            event->release();
         }
     }
 
@@ -222,6 +306,8 @@ struct EventDispatcher::Impl {
 
     void endDispatch()
     {
+        if (dispatchDepth == 1)
+            deliverCancels();
         if (--dispatchDepth > 0)
             return;
         std::vector<EventListener*> drop;
@@ -243,6 +329,10 @@ EventDispatcher::~EventDispatcher()
     }
     for (EventListener* l : _impl->releaseAfterDispatch)
         l->release();
+    for (auto& [id, entry] : _impl->claimants)
+        entry.touch->release();
+    for (Impl::Claim& entry : _impl->cancelled)
+        entry.touch->release();
 }
 
 namespace {
@@ -384,37 +474,61 @@ std::vector<EventListener*> EventDispatcher::getListenersForTarget(const Node* t
     return it == _impl->byNode.end() ? std::vector<EventListener*>{} : it->second;
 }
 
+// Input going off also ends the touches the listeners hold: each claimed
+// touch but the one whose handler switched input off is cancelled (it ends
+// like a lift at its last point) once the event being dispatched, or the
+// frame step that switched input off, is done, in the same frame; its later
+// moves and lift are dropped. This is the one departure from "while input is
+// off no listener receives events": without it a finger held through a lock
+// or a transition would leave its scene holding a thing no lift will release.
+// A listener's own setEnabled(false) cancels nothing.
 void EventDispatcher::setEnabled(bool enabled)
 {
     if (_enabled == enabled)
         return;
     _enabled = enabled;
+    if (!enabled)
+        _impl->takeBackClaims();
     if (_enabledObserver)
         _enabledObserver(enabled);
+    if (!enabled && _impl->dispatchDepth == 0 && !Director::getInstance()->isInFrame())
+        deliverCancelledTouches();
+}
+
+void EventDispatcher::deliverCancelledTouches()
+{
+    if (_impl->dispatchDepth > 0 || _impl->cancelled.empty())
+        return;
+    ++_impl->dispatchDepth;
+    _impl->endDispatch();
 }
 
 void EventDispatcher::dispatchTouchEvent(EventTouch* event)
 {
-    if (!_enabled || !event)
+    if (!event)
         return;
     Impl& impl = *_impl;
+    if (!_enabled) {
+        // Dropped; a touch that ends meanwhile is no one's any more.
+        const auto code = event->getEventCode();
+        if (code == EventTouch::EventCode::ENDED || code == EventTouch::EventCode::CANCELLED)
+            for (Touch* touch : event->getTouches())
+                impl.unclaim(touch->getID());
+        return;
+    }
     impl.prepareOrder();
     ++impl.dispatchDepth;
     event->retain();
     const std::vector<Touch*> touches = event->getTouches();
+    const int outerTouch = impl.dispatchingTouch;
     for (Touch* touch : touches) {
         if (event->isStopped())
             break;
         const int id = touch->getID();
+        impl.dispatchingTouch = id;
         if (event->getEventCode() == EventTouch::EventCode::BEGAN) {
             // A new touch with a reused id starts with no claimants.
-            auto stale = impl.claimants.find(id);
-            if (stale != impl.claimants.end()) {
-                for (EventListenerTouchOneByOne* l : stale->second)
-                    l->claimedTouches.erase(std::remove(l->claimedTouches.begin(), l->claimedTouches.end(), id),
-                                            l->claimedTouches.end());
-                impl.claimants.erase(stale);
-            }
+            impl.unclaim(id);
             const std::vector<EventListener*>& order = impl.touchOrder;
             const std::size_t count = order.size();
             for (std::size_t i = 0; i < count; ++i) {
@@ -424,8 +538,7 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event)
                 event->setCurrentTarget(l->getAssociatedNode());
                 const bool claimed = l->onTouchBegan && l->onTouchBegan(touch, event);
                 if (claimed && l->isRegistered()) {
-                    impl.claimants[id].push_back(l);
-                    l->claimedTouches.push_back(id);
+                    impl.claim(touch, l);
                     if (l->isSwallowTouches())
                         break;
                 }
@@ -437,9 +550,9 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event)
         const auto code = event->getEventCode();
         for (std::size_t i = 0;; ++i) {
             auto it = impl.claimants.find(id);
-            if (it == impl.claimants.end() || i >= it->second.size())
+            if (it == impl.claimants.end() || i >= it->second.listeners.size())
                 break;
-            EventListenerTouchOneByOne* l = it->second[i];
+            EventListenerTouchOneByOne* l = it->second.listeners[i];
             if (!Impl::usable(l))
                 continue;
             event->setCurrentTarget(l->getAssociatedNode());
@@ -457,16 +570,10 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event)
             if (l->isSwallowTouches() || event->isStopped())
                 break;
         }
-        if (code == EventTouch::EventCode::ENDED || code == EventTouch::EventCode::CANCELLED) {
-            auto it = impl.claimants.find(id);
-            if (it != impl.claimants.end()) {
-                for (EventListenerTouchOneByOne* l : it->second)
-                    l->claimedTouches.erase(std::remove(l->claimedTouches.begin(), l->claimedTouches.end(), id),
-                                            l->claimedTouches.end());
-                impl.claimants.erase(it);
-            }
-        }
+        if (code == EventTouch::EventCode::ENDED || code == EventTouch::EventCode::CANCELLED)
+            impl.unclaim(id);
     }
+    impl.dispatchingTouch = outerTouch;
     event->setCurrentTarget(nullptr);
     event->release();
     impl.endDispatch();

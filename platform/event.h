@@ -4,7 +4,9 @@
 // - setEnabled(false) switches all input off: no touch, key or accelerometer
 //   listener of any node receives anything, and events arriving meanwhile are
 //   dropped (never delivered later). The flag is read when an event starts to
-//   be dispatched and persists across scene changes.
+//   be dispatched and persists across scene changes. The one exception: the
+//   touches listeners have claimed, but the one whose handler switched input
+//   off, are cancelled (see setEnabled).
 // - One-by-one touch listeners: onTouchBegan returns true to claim the touch;
 //   moved, ended and cancelled reach only the listeners that claimed it. A
 //   claiming listener that swallows stops the began from reaching the rest.
@@ -211,8 +213,12 @@ public:
     // Listeners registered for the node (not its children).
     std::vector<EventListener*> getListenersForTarget(const Node* target) const;
 
+    // Switching off cancels the claimed touches (event.cpp says when).
     void setEnabled(bool enabled);
     bool isEnabled() const { return _enabled; }
+    // Delivers the cancels input going off left pending; the director calls it
+    // after each step of a frame, and the dispatcher after each event.
+    void deliverCancelledTouches();
     // Called whenever the enabled flag actually changes (traces print it).
     void setEnabledObserver(std::function<void(bool)> observer) { _enabledObserver = std::move(observer); }
 

@@ -69,7 +69,10 @@ bool BathView_HandWash::init()
     buildSprites();
     EnableBackKeyAfter(1.0f);
 
-    BindTouches(this, true);
+    // The close button works whatever is held; the rest follows the one finger.
+    BindTouches(this, true,
+                {[this] { return Held_Item != kNothing; },
+                 [this](Touch* touch) { return boxHoldsPoint(Btn_Close->getBoundingBox(), touchInPopup(touch)); }});
     if (isIphone5)
         Img_Wash_Bg->setScaleX(1.3f);
     return true;

@@ -171,7 +171,7 @@ bool Phase1_BathView::init()
     addChild(Food_Table, kFoodTableZ);
     enter();
     EnableBackKeyAfter(1.0f);
-    BindTouches(this, false);
+    BindTouches(this, false, {[this] { return Held_Tool != kNoTool; }});
     enter();
     SqueezeRoom(this, Img_Bg, 1.26f);
     enter();

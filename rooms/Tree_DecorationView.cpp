@@ -238,7 +238,7 @@ void Tree_DecorationView::listen()
     EnableBackKeyAfter(2);
     // A cancelled drag drops the ornament like a lifted finger, so the close
     // button comes back in front and the drag does not outlive the touch.
-    BindTouches(this, true);
+    BindTouches(this, true, {[this] { return Drag_Tag != 0; }});
 }
 
 void Tree_DecorationView::onKeyReleased(EventKeyboard::KeyCode, Event*) {}

@@ -909,9 +909,9 @@ TEST_F(BathroomTest, RoomSwitchesInputOnWhenALockDiedWithTheSceneBefore)
     Vec2 corner = room->Hud_Layer->convertToNodeSpace(oldCat->convertToWorldSpace(room->Hud_Layer->Img_Popup->getPosition()));
     std::vector<bool> switched;
     dispatcher()->setEnabledObserver([&switched](bool on) { switched.push_back(on); });
-    // The bubble's tap leaves the room; the same touch's end releases the shower and locks
-    // input in the room that is leaving, whose timers die with it.
-    sameFrame({{Phase::Down, corner + Vec2(65, 50), 1}, {Phase::Up, corner + Vec2(65, 50), 1}});
+    // The bubble's tap leaves the room; in the same frame the shower's finger lets go,
+    // which locks input in the room that is leaving, whose timers die with it.
+    sameFrame({{Phase::Down, corner + Vec2(65, 50), 1}, {Phase::Up, Vec2(883, 650), 0}});
     advanceSeconds(0.5);
     dispatcher()->setEnabledObserver(nullptr);
     Phase1_BathView* next = topLayer<Phase1_BathView>();

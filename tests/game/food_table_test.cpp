@@ -314,6 +314,27 @@ TEST_F(FoodTableTest, CancelledTouchReturnsTheHeldItem)
     EXPECT_EQ(food(3), 2);
 }
 
+TEST_F(FoodTableTest, AFoodHeldWhileASecondFingerTurnsTheCarouselDoesNotStayHeld)
+{
+    for (int kind = 1; kind <= 5; ++kind)
+        stockFood(kind, 3);
+    FoodTableView* table = openKitchenTable();
+    const float meter = kitchen->Ui_Layer->Level_Progress[1]->getPercentage();
+    Vec2 start = onItem(table, 0);
+    touchDown(start);
+    touchMove(start + Vec2(100, 100));
+    ASSERT_EQ(table->Held_Item, 0);
+    tap(centreOnScreen(table->Btn_Table_Next), 1);
+    touchUp(start + Vec2(100, 100));
+    advanceSeconds(0.6);
+    EXPECT_EQ(table->Held_Item, -1);
+    tap(Vec2(600, 450));
+    advanceSeconds(0.6);
+    for (int kind = 1; kind <= 5; ++kind)
+        EXPECT_EQ(food(kind), 3) << "nothing was fed: kind " << kind;
+    EXPECT_FLOAT_EQ(kitchen->Ui_Layer->Level_Progress[1]->getPercentage(), meter);
+}
+
 TEST_F(FoodTableTest, TouchesWhileHiddenAreIgnored)
 {
     stockFood(3, 2);

@@ -433,16 +433,41 @@ TEST_F(FeverZoomTest, ReleasingTheZapperStopsTheLaserAndSendsItHome)
     EXPECT_TRUE(inputOn());
 }
 
-TEST_F(FeverZoomTest, ASecondFingerOnTheBackButtonWhileTheZapperIsHeldLeavesNoLaserInTheHall)
+TEST_F(FeverZoomTest, ASecondFingerOnAGermDuringTheSweepLeavesNoLaserOnceTheFingersAreUp)
+{
+    pinGerms({{400, 400}, {700, 600}, {700, 600}, {700, 600}});
+    holdZapper();
+    const unsigned laser = room->Laser_Sound_Id;
+    ASSERT_NE(laser, 0u);
+    touchMove(zoomScreen(Vec2(600, 300)));
+    tap(zoomScreen(room->Img_Germ[0]->getPosition()), 1);
+    touchUp(zoomScreen(Vec2(600, 300)));
+    advanceSeconds(1.0);
+    EXPECT_EQ(room->Current_Tool, 0);
+    EXPECT_FALSE(room->Img_Beam->isVisible());
+    const std::vector<unsigned> playing = audioLog().playingEffects();
+    EXPECT_EQ(std::count(playing.begin(), playing.end(), laser), 0) << "no laser with no finger down";
+    EXPECT_TRUE(inputOn());
+}
+
+TEST_F(FeverZoomTest, ASecondFingerOnTheBackButtonWhileTheZapperIsHeldLeavesNeither)
 {
     holdZapper();
     const unsigned laser = room->Laser_Sound_Id;
     ASSERT_NE(laser, 0u);
-    touchDown(centreOnScreen(room->Btn_Back), 1);
+    touchMove(zoomScreen(Vec2(600, 300)));
+    ASSERT_FALSE(room->Btn_Back->isVisible()) << "hidden while the zapper is dragged";
+    tap(centreOnScreen(room->Btn_Back), 1);
     advanceSeconds(0.3);
-    ASSERT_TRUE(sceneIs<Hospital_MainView>());
+    EXPECT_TRUE(sceneIs<Hospital_FeverView>()) << "the held zapper keeps the hidden button from the second finger";
+    EXPECT_EQ(room->Current_Tool, Hospital_FeverView::kZapper);
+    touchUp(zoomScreen(Vec2(600, 300)));
     const std::vector<unsigned> playing = audioLog().playingEffects();
     EXPECT_EQ(std::count(playing.begin(), playing.end(), laser), 0);
+    advanceSeconds(0.6);
+    tap(centreOnScreen(room->Btn_Back));
+    advanceSeconds(0.3);
+    EXPECT_TRUE(sceneIs<Hospital_MainView>());
 }
 
 } // namespace

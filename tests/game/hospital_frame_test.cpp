@@ -1,7 +1,10 @@
 // The treatment-room frame with values other than the teeth room's: a tool
 // dragged by its icon, a release that hides and locks input, a refusal that
 // holds the cat, and a completion with a voice, input off and a cross-fade.
+#include "hospital/Hospital_FeverView.h"
 #include "hospital/Hospital_MainView.h"
+#include "hospital/Hospital_TailView.h"
+#include "hospital/Hospital_TeethView.h"
 #include "hospital/TreatmentRoom.h"
 #include "hospital_test_support.h"
 #include "pet/HUDLayer.h"
@@ -141,5 +144,74 @@ TEST_F(FrameTest, CompletionSetsItsFlagCheersAndCrossFadesToTheHall)
     ASSERT_TRUE(sceneIs<Hospital_MainView>());
     EXPECT_EQ(need(), 1);  // the hall's return mode moved the need on
 }
+
+// ---- a held tool follows its one finger, in the rooms with a tool panel ----------------
+
+struct PanelRoomCase {
+    const char* name;
+    Scene* (*createScene)();
+};
+
+void PrintTo(const PanelRoomCase& c, std::ostream* out) { *out << c.name; }
+
+class HeldToolTest : public HospitalTest, public ::testing::WithParamInterface<PanelRoomCase> {
+protected:
+    Vec2 onIcon(int k) const
+    {
+        const Rect box = room->Img_Panel_Tool[k]->getBoundingBox();
+        return room->convertToWorldSpace(Vec2(box.getMidX(), box.getMidY()));
+    }
+    bool showing(int k) const
+    {
+        Sprite* icon = room->Img_Panel_Tool[k];
+        return icon && icon->isVisible() && icon->getScale() > 0;
+    }
+    TreatmentRoom* room = nullptr;
+};
+
+TEST_P(HeldToolTest, ASecondFingerOnAnotherIconLeavesTheFirstToolInHand)
+{
+    run(GetParam().createScene());
+    room = topLayer<TreatmentRoom>();
+    ASSERT_NE(room, nullptr);
+    advanceSeconds(1.0);  // the panel is in
+    int first = 0;
+    for (int k = 1; k <= TreatmentRoom::kMaxTools && first == 0; ++k) {
+        if (!showing(k))
+            continue;
+        touchDown(onIcon(k));
+        if (room->Current_Tool == k)
+            first = k;
+        else
+            touchUp(onIcon(k));
+    }
+    ASSERT_NE(first, 0) << "no tool could be taken";
+    touchMove(onIcon(first) + Vec2(-120, 0));
+    int others = 0;
+    for (int k = 1; k <= TreatmentRoom::kMaxTools; ++k) {
+        if (k == first || !showing(k))
+            continue;
+        ++others;
+        touchDown(onIcon(k), 1);
+        EXPECT_EQ(room->Current_Tool, first) << "a second finger on tool " << k;
+        touchUp(onIcon(k), 1);
+        EXPECT_EQ(room->Current_Tool, first) << "its lift ends nothing";
+    }
+    ASSERT_GT(others, 0);
+    touchUp(onIcon(first) + Vec2(-120, 0));
+    EXPECT_EQ(room->Current_Tool, 0);
+    advanceSeconds(1.0);
+    EXPECT_EQ(room->Img_Panel_Tool[first]->getPosition(), room->Tool_Home[first]) << "the first tool went home";
+    if (Sprite* use = room->Img_Use_Tool[first]) {
+        const bool parked = use->getPositionX() >= 10000 || use->getPositionY() >= 10000;
+        EXPECT_TRUE(!use->isVisible() || parked) << "nothing left in mid-air";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rooms, HeldToolTest,
+                         ::testing::Values(PanelRoomCase{"Teeth", &Hospital_TeethView::createScene},
+                                           PanelRoomCase{"Fever", &Hospital_FeverView::createScene},
+                                           PanelRoomCase{"Tail", &Hospital_TailView::createScene}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

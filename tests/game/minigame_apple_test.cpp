@@ -1,6 +1,7 @@
 // Apple catching: the drops, the catch, the releases over the basket and the
 // ground, the stars and count, and the win.
 #include "minigames_fixture.h"
+#include "pet/ExitPopUp.h"
 #include "pet/UILayer.h"
 
 namespace {
@@ -165,6 +166,25 @@ TEST_F(AppleGameTest, TheTopBarHidesWhileTheBirdIsDragged)
     touchUp(bird + Vec2(20, 0));
     EXPECT_TRUE(game->Ui_Layer->isVisible());
     EXPECT_TRUE(game->Ui_Layer->Btn_Home->isVisible());
+}
+
+TEST_F(AppleGameTest, AHomePressWhoseBarADragHidDuringItsPulseOpensNoPopup)
+{
+    advanceSeconds(1);
+    tap(centreOnScreen(game->Ui_Layer->Btn_Home));
+    advance(3);
+    Vec2 bird = game->Img_Bird->getPosition();
+    touchDown(bird);
+    touchMove(bird + Vec2(-95, 0));
+    ASSERT_FALSE(game->Ui_Layer->isVisible()) << "the drag hid the bar during the home button's pulse";
+    advanceSeconds(0.5);
+    EXPECT_EQ(plumtuft::test::findByType<ExitPopUp>(game->Ui_Layer), nullptr);
+    EXPECT_FALSE(game->Touch_Listener->isPaused());
+    touchUp(bird + Vec2(-95, 0));
+    EXPECT_TRUE(game->Ui_Layer->isVisible());
+    Vec2 now = game->Img_Bird->getPosition();
+    drag(now, now + Vec2(60, 0), 0.2);
+    EXPECT_FLOAT_EQ(game->Img_Bird->getPositionX(), now.x + 60) << "the game still plays";
 }
 
 TEST_F(AppleGameTest, TheTenthAppleWinsAndTheResultFollowsTwoSecondsLater)

@@ -215,6 +215,22 @@ TEST_F(MiniGameFrameTest, ALoopStopsWhenTheGameIsLeftThroughTheExitPopup)
     EXPECT_FALSE(playing(loop)) << "the game's loop must not play on in the menu";
 }
 
+TEST_F(MiniGameFrameTest, ALoopOfAGameDroppedBeforeItRanStops)
+{
+    // Two result-screen buttons finishing in one frame: the game the first
+    // one built is dropped for the second's scene without ever running.
+    Which_Minigame_Selected = 5;
+    run(CommonScreen::createScene());
+    Scene* dropped = LoopingGame::createScene();
+    unsigned loop = findByType<LoopingGame>(dropped)->Loop;
+    ASSERT_TRUE(playing(loop));
+    director()->replaceScene(dropped);
+    director()->replaceScene(MinigameLevel_Screen::createScene());
+    advance();
+    ASSERT_TRUE(sceneIs<MinigameLevel_Screen>());
+    EXPECT_FALSE(playing(loop)) << "the dropped game's loop must not play on in the menu";
+}
+
 TEST_F(MiniGameFrameTest, ALoopTheGameStoppedItselfIsForgotten)
 {
     Which_Minigame_Selected = 5;

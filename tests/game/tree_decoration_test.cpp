@@ -448,6 +448,29 @@ TEST_F(TreeDecorationTest, ACancelledDragDropsTheOrnamentAndBringsTheCloseButton
     EXPECT_EQ(storedInt("Tree_Deco_Total_Item_Tag10001_Posx"), 350);
 }
 
+TEST_F(TreeDecorationTest, ASecondFingerNeitherDropsTheHeldOrnamentNorClosesTheTree)
+{
+    openedTree();
+    chooseTool(5);
+    chooseVariant(1);
+    touchDown(onScreen(Vec2(450, 360)));
+    const Vec2 underClose = tree->Btn_Close->getPosition() - Vec2(0, 50);
+    touchMove(onScreen(underClose));
+    ASSERT_EQ(tree->Drag_Tag, 10001);
+    const int storedX = storedInt("Tree_Deco_Total_Item_Tag10001_Posx");
+    tap(onScreen(Vec2(700, 200)), 1);
+    tapNode(tree->Btn_Close, 1);
+    EXPECT_EQ(tree->Drag_Tag, 10001) << "the first finger still holds it";
+    EXPECT_EQ(tree->Btn_Close->getLocalZOrder(), -1);
+    EXPECT_EQ(storedInt("Tree_Deco_Total_Item_Tag10001_Posx"), storedX) << "not saved under the close button";
+    touchMove(onScreen(Vec2(600, 300)));
+    touchUp(onScreen(Vec2(600, 300)));
+    advanceSeconds(0.3);
+    ASSERT_NE(room->getChildByTag(2373), nullptr) << "the tree is still open";
+    EXPECT_EQ(storedInt("Tree_Deco_Total_Item_Tag10001_Posx"), 600);
+    EXPECT_EQ(tree->Btn_Close->getLocalZOrder(), 100);
+}
+
 TEST_F(TreeDecorationTest, TheBackKeyListenerWakesAfterTwoSeconds)
 {
     openedTree();

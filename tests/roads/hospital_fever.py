@@ -45,8 +45,9 @@ def beam_tip(t, x, y):
 lines_a = [
     "# The fever treatment. First visit: the back key (nothing), the first set",
     "# (thermometer, ice bag, three pills), the zoom view, and a second finger on",
-    "# the back button while the zapper is held: the hall opens with the laser",
-    "# stopped. Then the room again (reenter) and the whole treatment: the first set,",
+    "# the hidden back button while the zapper is held: not taken; the zapper let go",
+    "# stops the laser, then the back button opens the hall.",
+    "# Then the room again (reenter) and the whole treatment: the first set,",
     "# the eye drops, the cream (away and back in the middle of its drag), the",
     "# zapper swept over the germs until the fourth dies; the hall in return mode,",
     "# five dust blobs into the bin and its back button home.",
@@ -57,11 +58,12 @@ t = first_set(1.4)
 t = open_zoom(t)
 touch(t, "down", *ZAPPER)                # the laser starts
 beam_tip(t + 0.1, 300, 200)              # the tip below every germ: no hit
-touch(t + 0.3, "down", 70 - INSET, 710, 1)  # a second finger on the back button
-t += 1.5                                 # the hall (arrival mode)
-touch(t, "up", 470, 65)
-touch(t, "up", 70 - INSET, 710, 1)
-t += 0.5
+touch(t + 0.3, "down", 70 - INSET, 710, 1)  # a second finger on the hidden back button:
+touch(t + 0.4, "up", 70 - INSET, 710, 1)    # the held zapper keeps it from the room
+touch(t + 0.6, "up", 470, 65)            # the zapper let go: the laser stops, input off 0.5 s
+touch(t + 1.2, "down", 70 - INSET, 710)  # the back button: the hall (arrival mode)
+touch(t + 1.2 + 2 / FPS, "up", 70 - INSET, 710)
+t += 2.0
 at(t, "reenter")
 
 # ---- the second visit: the whole treatment
