@@ -1,5 +1,6 @@
 #include "minigames/MiniGameDispatch.h"
 
+#include "minigames/MiniGame10.h"
 #include "minigames/MiniGame2.h"
 #include "minigames/MiniGame_StandIn.h"
 
@@ -21,7 +22,7 @@ const MiniGameRow kGames[] = {
     {6, "Minigame6", standIn, true, &MiniGame_StandIn::Values},
     {7, "Minigame8", standIn, true, &MiniGame_StandIn::Values},
     {8, "MiniGame9", standIn, true, &MiniGame_StandIn::Values},
-    {9, "MiniGame10", standIn, true, &MiniGame_StandIn::Values},
+    {9, "MiniGame10", MiniGame10::createScene, false, &MiniGame10::Values},
     {10, "Minigame11_TeasureDive", standIn, true, &MiniGame_StandIn::Values},
     {11, "MiniGame12", standIn, true, &MiniGame_StandIn::Values},
     {12, "MiniGame13", standIn, true, &MiniGame_StandIn::Values},

@@ -72,6 +72,7 @@ struct GameCase {
     std::string name;
     int number;
     Scene* (*createScene)();
+    const MiniGameValues* values;
 };
 
 void PrintTo(const GameCase& c, std::ostream* out)
@@ -84,10 +85,10 @@ std::vector<GameCase> framedGames()
     std::vector<GameCase> games;
     for (const MiniGameRow& row : MiniGameTable())
         if (!row.standsIn)
-            games.push_back({row.className, row.number, row.createScene});
+            games.push_back({row.className, row.number, row.createScene, row.values});
     for (const MiniGameRow& row : MiniGameTable())
         if (row.standsIn) {
-            games.push_back({"MiniGame_StandIn", row.number, row.createScene});
+            games.push_back({"MiniGame_StandIn", row.number, row.createScene, row.values});
             break;
         }
     return games;
@@ -116,8 +117,9 @@ TEST_P(MiniGameFrameGameTest, OnlyTheHomeButtonOfTheTopBarShows)
     EXPECT_FALSE(bar->Img_Progress_Bar->isVisible());
     for (int i = 0; i < UILayer::kNeedButtons; ++i)
         EXPECT_FALSE(bar->Btn_Need[i]->isVisible()) << i;
-    EXPECT_FLOAT_EQ(bar->getPositionX(), -44);
-    EXPECT_FLOAT_EQ(bar->getScaleX(), 0.8f);
+    const TopBarPlacement& place = GetParam().values->topBar;
+    EXPECT_FLOAT_EQ(bar->getPositionX(), -place.shiftLeft);
+    EXPECT_FLOAT_EQ(bar->getScaleX(), place.scaleXFactor > 0 ? place.scaleXFactor : 1.0f);
     EXPECT_TRUE(dispatcher()->isEnabled());
 }
 
