@@ -67,15 +67,60 @@ def values_row(cls):
     return dict(re.findall(r"v\.(\w+) = ([^;]+);", text[start:end]))
 
 
-def home_point(cls):
-    """The game's home button on the screen, from its values row's top-bar placement
-    (shift left, scale X factor) and squeeze (the bar is a child of the squeezed layer)."""
+def _bar_placement(cls):
+    """The top bar's (shift left, scale X factor) on a wide screen, from the game's values row."""
     row = values_row(cls)
     shift, factor = 44.0, 0.8
     if "topBar" in row:
         parts = [p.strip().rstrip("f") for p in row["topBar"].strip("{} ").split(",")]
         shift, factor = float(parts[0]), float(parts[1])
-    x = _BAR_HOME_X - shift if factor <= 0 else 512 + (_BAR_HOME_X - 512) * factor - shift
-    if float(row.get("squeezeWiden", "0").rstrip("f")) > 0:
+    return shift, factor
+
+
+def _on_screen(cls, x_in_bar):
+    """A point of the game's top bar (x in the bar) on the screen."""
+    shift, factor = _bar_placement(cls)
+    x = x_in_bar - shift if factor <= 0 else 512 + (x_in_bar - 512) * factor - shift
+    if float(values_row(cls).get("squeezeWiden", "0").rstrip("f")) > 0:
         x = 512 + _SQUEEZE * (x - 512)
-    return (round(x, 1), 710)
+    return x
+
+
+def home_point(cls):
+    """The game's home button on the screen, from its values row's top-bar placement
+    (shift left, scale X factor) and squeeze (the bar is a child of the squeezed layer)."""
+    return (round(_on_screen(cls, _BAR_HOME_X), 1), 710)
+
+
+# The exit popup over a game's top bar, placed by the game's menu number: (x shift, scale X).
+EXIT_PLACEMENT = {1: (110, 1), 5: (110, 1), 10: (110, 1), 11: (110, 1), 12: (110, 1), 14: (110, 1), 16: (110, 1),
+                  17: (110, 1), 18: (44, 1), 19: (44, 1), 20: (44, 1), 6: (35, 1), 7: (35, 1), 8: (35, 1),
+                  9: (35, 1), 13: (160, 0.9), 15: (25, 0.9), 3: (0, 1), 4: (0, 1), 2: (0, 1)}
+# "No" waits 140 right of its place while the more-apps button is hidden, as it is on a road.
+_EXIT_BUTTON_X = {"yes": 745, "no": 887 + 140}
+
+
+def exit_point(number, cls, button):
+    """The exit popup's "yes" or "no" on the screen over game `number` of class `cls`."""
+    x, scale = EXIT_PLACEMENT[number]
+    in_bar = x + 512 + (_EXIT_BUTTON_X[button] - 512) * scale
+    return (round(_on_screen(cls, in_bar)), 500)
+
+
+def frame_script(header, events, end):
+    """Like script(), but each (frame, command) fires on exactly that frame of the player:
+    each wait ends half a frame before its frame (so the printed rounding never slips a
+    frame), and the wait after a tap counts from the tap's up frame, as the player does."""
+    out = list(header)
+    cursor = 0.0  # the player's cursor, in seconds, as it sums the printed waits
+    for frame, cmd in sorted(events, key=lambda e: e[0]):
+        target = (frame - 0.5) / FPS
+        if target > cursor:
+            wait = "%.4f" % (target - cursor)
+            out.append("wait " + wait)
+            cursor += float(wait)
+        out.append(cmd)
+        if cmd.startswith("tap "):
+            cursor = (frame + 1) / FPS
+    out.append("wait %.4f" % max(end - cursor, 0))
+    return "\n".join(out)
