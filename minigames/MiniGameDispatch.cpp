@@ -1,6 +1,7 @@
 #include "minigames/MiniGameDispatch.h"
 
 #include "minigames/MiniGame10.h"
+#include "minigames/MiniGame18.h"
 #include "minigames/MiniGame2.h"
 #include "minigames/MiniGame_StandIn.h"
 
@@ -28,7 +29,7 @@ const MiniGameRow kGames[] = {
     {12, "MiniGame13", standIn, true, &MiniGame_StandIn::Values},
     {13, "MiniGame15", standIn, true, &MiniGame_StandIn::Values},
     {14, "Minigame_16DiggingForWorms", standIn, true, &MiniGame_StandIn::Values},
-    {15, "MiniGame18", standIn, true, &MiniGame_StandIn::Values},
+    {15, "MiniGame18", MiniGame18::createScene, false, &MiniGame18::Values},
     {16, "MiniGame19", standIn, true, &MiniGame_StandIn::Values},
     {17, "Minigame20_RockingRabbit", standIn, true, &MiniGame_StandIn::Values},
     {18, "Minigame21", standIn, true, &MiniGame_StandIn::Values},
