@@ -1,6 +1,7 @@
 #include "minigames/MiniGameDispatch.h"
 
 #include "minigames/MiniGame10.h"
+#include "minigames/MiniGame12.h"
 #include "minigames/MiniGame18.h"
 #include "minigames/MiniGame2.h"
 #include "minigames/MiniGame_StandIn.h"
@@ -25,7 +26,7 @@ const MiniGameRow kGames[] = {
     {8, "MiniGame9", standIn, true, &MiniGame_StandIn::Values},
     {9, "MiniGame10", MiniGame10::createScene, false, &MiniGame10::Values},
     {10, "Minigame11_TeasureDive", standIn, true, &MiniGame_StandIn::Values},
-    {11, "MiniGame12", standIn, true, &MiniGame_StandIn::Values},
+    {11, "MiniGame12", MiniGame12::createScene, false, &MiniGame12::Values},
     {12, "MiniGame13", standIn, true, &MiniGame_StandIn::Values},
     {13, "MiniGame15", standIn, true, &MiniGame_StandIn::Values},
     {14, "Minigame_16DiggingForWorms", standIn, true, &MiniGame_StandIn::Values},

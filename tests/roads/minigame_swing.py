@@ -1,14 +1,13 @@
 # Writes the road script minigame_swing.txt (python3 minigame_swing.py > minigame_swing.txt):
 # touch events placed on exact frames from absolute times, since each leap must start
 # within a few frames of the swing's forward peak.
-from roadscript import FPS, dispatch_rows, exit_point, frame_script, home_point
+from roadscript import FPS, dispatch_rows, exit_popup_buttons, frame_script, home_point
 
 GAME = 9
 CLS = dispatch_rows()[GAME]
 assert CLS == "MiniGame10"
 HOME = home_point(CLS)
-NO = exit_point(GAME, CLS, "no")
-YES = exit_point(GAME, CLS, "yes")
+YES, NO = exit_popup_buttons(CLS, GAME)
 NEXT = (870, 384)
 ICON = (726, 384)             # the third place of the menu's page 3
 PLAY = (512, 250)

@@ -3,14 +3,13 @@
 # place (seeded, found once from a run) asks for.
 import math
 
-from roadscript import FPS, dispatch_rows, exit_point, frame_script, home_point
+from roadscript import FPS, dispatch_rows, exit_popup_buttons, frame_script, home_point
 
 GAME = 15
 CLS = dispatch_rows()[GAME]
 assert CLS == "MiniGame18"
 HOME = home_point(CLS)
-NO = exit_point(GAME, CLS, "no")
-YES = exit_point(GAME, CLS, "yes")
+YES, NO = exit_popup_buttons(CLS, GAME)
 NEXT = (870, 384)
 ICON = (726, 384)             # the third place of the menu's page 5
 PLAY = (512, 250)

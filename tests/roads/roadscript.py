@@ -67,44 +67,48 @@ def values_row(cls):
     return dict(re.findall(r"v\.(\w+) = ([^;]+);", text[start:end]))
 
 
-def _bar_placement(cls):
-    """The top bar's (shift left, scale X factor) on a wide screen, from the game's values row."""
+def home_point(cls):
+    """The game's home button on the screen, from its values row's top-bar placement
+    (shift left, scale X factor) and squeeze (the bar is a child of the squeezed layer)."""
     row = values_row(cls)
     shift, factor = 44.0, 0.8
     if "topBar" in row:
         parts = [p.strip().rstrip("f") for p in row["topBar"].strip("{} ").split(",")]
         shift, factor = float(parts[0]), float(parts[1])
-    return shift, factor
-
-
-def _on_screen(cls, x_in_bar):
-    """A point of the game's top bar (x in the bar) on the screen."""
-    shift, factor = _bar_placement(cls)
-    x = x_in_bar - shift if factor <= 0 else 512 + (x_in_bar - 512) * factor - shift
-    if float(values_row(cls).get("squeezeWiden", "0").rstrip("f")) > 0:
+    x = _BAR_HOME_X - shift if factor <= 0 else 512 + (_BAR_HOME_X - 512) * factor - shift
+    if float(row.get("squeezeWiden", "0").rstrip("f")) > 0:
         x = 512 + _SQUEEZE * (x - 512)
-    return x
+    return (round(x, 1), 710)
 
 
-def home_point(cls):
-    """The game's home button on the screen, from its values row's top-bar placement
-    (shift left, scale X factor) and squeeze (the bar is a child of the squeezed layer)."""
-    return (round(_on_screen(cls, _BAR_HOME_X), 1), 710)
+def bar_x_on_screen(cls, x):
+    """x of a point of the game's top bar (in the bar, on a wide screen) on the screen,
+    from the values row's top-bar placement and squeeze, as home_point places the home button."""
+    row = values_row(cls)
+    shift, factor = 44.0, 0.8
+    if "topBar" in row:
+        parts = [p.strip().rstrip("f") for p in row["topBar"].strip("{} ").split(",")]
+        shift, factor = float(parts[0]), float(parts[1])
+    x = x - shift if factor <= 0 else 512 + (x - 512) * factor - shift
+    if float(row.get("squeezeWiden", "0").rstrip("f")) > 0:
+        x = 512 + _SQUEEZE * (x - 512)
+    return round(x, 1)
 
 
-# The exit popup over a game's top bar, placed by the game's menu number: (x shift, scale X).
-EXIT_PLACEMENT = {1: (110, 1), 5: (110, 1), 10: (110, 1), 11: (110, 1), 12: (110, 1), 14: (110, 1), 16: (110, 1),
-                  17: (110, 1), 18: (44, 1), 19: (44, 1), 20: (44, 1), 6: (35, 1), 7: (35, 1), 8: (35, 1),
-                  9: (35, 1), 13: (160, 0.9), 15: (25, 0.9), 3: (0, 1), 4: (0, 1), 2: (0, 1)}
-# "No" waits 140 right of its place while the more-apps button is hidden, as it is on a road.
-_EXIT_BUTTON_X = {"yes": 745, "no": 887 + 140}
+# The exit popup over a mini-game: its x in the top bar by the game's menu number
+# (its scale X stays 1 but for 13 and 15, about the bar's centre), and its buttons' x in it.
+POPUP_X = {1: 110, 5: 110, 10: 110, 11: 110, 12: 110, 14: 110, 16: 110, 17: 110, 18: 44, 19: 44, 20: 44,
+           6: 35, 7: 35, 8: 35, 9: 35, 13: 160, 15: 25}
+POPUP_SCALE = {13: 0.9, 15: 0.9}
+POPUP_YES_X, POPUP_NO_X = 745, 887 + 140  # "No" moves 140 right while no more-apps button shows
+POPUP_Y = 500
 
 
-def exit_point(number, cls, button):
-    """The exit popup's "yes" or "no" on the screen over game `number` of class `cls`."""
-    x, scale = EXIT_PLACEMENT[number]
-    in_bar = x + 512 + (_EXIT_BUTTON_X[button] - 512) * scale
-    return (round(_on_screen(cls, in_bar)), 500)
+def exit_popup_buttons(cls, number):
+    """The exit popup's yes and no buttons on the screen over game `number` of class `cls`."""
+    x, scale = POPUP_X[number], POPUP_SCALE.get(number, 1)
+    yes, no = (x + 512 + (b - 512) * scale for b in (POPUP_YES_X, POPUP_NO_X))
+    return ((bar_x_on_screen(cls, yes), POPUP_Y), (bar_x_on_screen(cls, no), POPUP_Y))
 
 
 def frame_script(header, events, end):
