@@ -2,6 +2,7 @@
 
 #include "minigames/MiniGame10.h"
 #include "minigames/MiniGame12.h"
+#include "minigames/MiniGame13.h"
 #include "minigames/MiniGame18.h"
 #include "minigames/MiniGame2.h"
 #include "minigames/MiniGame_StandIn.h"
@@ -27,7 +28,7 @@ const MiniGameRow kGames[] = {
     {9, "MiniGame10", MiniGame10::createScene, false, &MiniGame10::Values},
     {10, "Minigame11_TeasureDive", standIn, true, &MiniGame_StandIn::Values},
     {11, "MiniGame12", MiniGame12::createScene, false, &MiniGame12::Values},
-    {12, "MiniGame13", standIn, true, &MiniGame_StandIn::Values},
+    {12, "MiniGame13", MiniGame13::createScene, false, &MiniGame13::Values},
     {13, "MiniGame15", standIn, true, &MiniGame_StandIn::Values},
     {14, "Minigame_16DiggingForWorms", standIn, true, &MiniGame_StandIn::Values},
     {15, "MiniGame18", MiniGame18::createScene, false, &MiniGame18::Values},

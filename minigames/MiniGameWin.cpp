@@ -33,8 +33,8 @@ void YouWonAfter(Node* game, float delay)
 
 void ResultScreenAfter(Node* runner, float delay, bool crossFade)
 {
-    runner->runAction(
-        Sequence::create(DelayTime::create(delay), CallFunc::create([crossFade] { ShowResultScreen(crossFade); }), nullptr));
+    runner->runAction(Sequence::create(DelayTime::create(delay),
+                                       CallFunc::create([crossFade] { ShowResultScreen(crossFade); }), nullptr));
 }
 
 void ShowResultScreen(bool crossFade)
