@@ -1,6 +1,7 @@
 #include "minigames/MiniGameDispatch.h"
 
 #include "minigames/MiniGame2.h"
+#include "minigames/Minigame3.h"
 #include "minigames/MiniGame_StandIn.h"
 
 namespace {
@@ -15,7 +16,7 @@ Scene* standIn()
 const MiniGameRow kGames[] = {
     {1, "Minigame1", standIn, true, &MiniGame_StandIn::Values},
     {2, "MiniGame2", MiniGame2::createScene, false, &MiniGame2::Values},
-    {3, "Minigame3", standIn, true, &MiniGame_StandIn::Values},
+    {3, "Minigame3", Minigame3::createScene, false, &Minigame3::Values},
     {4, "MiniGame_4ForstBite", standIn, true, &MiniGame_StandIn::Values},
     {5, "Minigame5", standIn, true, &MiniGame_StandIn::Values},
     {6, "Minigame6", standIn, true, &MiniGame_StandIn::Values},

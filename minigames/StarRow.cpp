@@ -57,3 +57,46 @@ void ClearStars(const StarRow& row, int& count, const char* sound)
     if (sound)
         SimpleAudioEngine::getInstance()->playEffect(sound, false, 1.0f, 0.0f, 1.0f);
 }
+
+namespace {
+
+constexpr float kGrowTime = 0.5f;
+
+void growTo(Sprite* star, float scale)
+{
+    if (star)
+        star->runAction(EaseBackOut::create(ScaleTo::create(kGrowTime, scale)));
+}
+
+} // namespace
+
+void BuildOverlaidStarRow(Node* game, const OverlaidStarRow& row, const std::vector<Vec2>& positions, int z,
+                          float scaleX, float scaleY)
+{
+    for (int i = 0; i < row.size && i < int(positions.size()); ++i) {
+        Sprite* slot = createSprite(game, row.images.empty, positions[i], z);
+        slot->setScaleX(scaleX);
+        slot->setScaleY(scaleY);
+        row.empty[i] = slot;
+        Sprite* earned = createSprite(game, row.images.earned, positions[i], z);
+        earned->setScale(0);
+        row.full[i] = earned;
+    }
+}
+
+bool GrowStar(const OverlaidStarRow& row, int& count)
+{
+    if (count < 0 || count >= row.size || !row.full[count])
+        return false;
+    SimpleAudioEngine::getInstance()->playEffect(kEarnSound, false, 1.0f, 0.0f, 1.0f);
+    growTo(row.full[count], 1);
+    ++count;
+    return true;
+}
+
+void ShrinkStars(const OverlaidStarRow& row, int& count)
+{
+    for (int i = 0; i < row.size; ++i)
+        growTo(row.full[i], 0);
+    count = 0;
+}

@@ -53,3 +53,26 @@ bool EarnStar(Node* game, const StarRow& row, int& count, const StarEarn& how);
 // Every slot shows the empty image again and count returns to 0; the sound
 // plays when given.
 void ClearStars(const StarRow& row, int& count, const char* sound);
+
+// A row whose earned stars are second sprites laid over the slots (the
+// games' Img_Star_Empty and Img_Star_Full): the earned ones wait at scale 0
+// and grow, with a back-out ease of 0.5 s, to scale 1 when earned.
+struct OverlaidStarRow {
+    Sprite** empty = nullptr;
+    Sprite** full = nullptr;
+    int size = 0;
+    StarImages images{};
+};
+
+// The slots of the empty image at each position (scale (scaleX, scaleY)) and
+// the earned image over each at scale 0, all added to `game` at z.
+void BuildOverlaidStarRow(Node* game, const OverlaidStarRow& row, const std::vector<Vec2>& positions, int z,
+                          float scaleX, float scaleY);
+
+// Plays "Star Collect.mp3", grows the earned star at index `count` and adds
+// one to count. Returns false, doing nothing, when the row is full.
+bool GrowStar(const OverlaidStarRow& row, int& count);
+
+// Every earned star shrinks back to scale 0 (back-out ease, 0.5 s) and count
+// returns to 0.
+void ShrinkStars(const OverlaidStarRow& row, int& count);

@@ -121,6 +121,9 @@ const std::map<std::string, std::vector<std::vector<std::string>>> kFormatValues
     // ---- Minigame1 (menu 1)
 
     // ---- Minigame3 (menu 3)
+    // The seesaw's plank and stand, the three drifting clouds.
+    {"Mini_3_Toy_%d.png", {numbers(1, 2)}},
+    {"Minigame6_cloud%d.png", {numbers(1, 3)}},
 
     // ---- MiniGame_4ForstBite (menu 4)
 
