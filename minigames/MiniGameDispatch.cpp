@@ -2,6 +2,7 @@
 
 #include "minigames/MiniGame2.h"
 #include "minigames/Minigame3.h"
+#include "minigames/Minigame5.h"
 #include "minigames/MiniGame_StandIn.h"
 
 namespace {
@@ -18,7 +19,7 @@ const MiniGameRow kGames[] = {
     {2, "MiniGame2", MiniGame2::createScene, false, &MiniGame2::Values},
     {3, "Minigame3", Minigame3::createScene, false, &Minigame3::Values},
     {4, "MiniGame_4ForstBite", standIn, true, &MiniGame_StandIn::Values},
-    {5, "Minigame5", standIn, true, &MiniGame_StandIn::Values},
+    {5, "Minigame5", Minigame5::createScene, false, &Minigame5::Values},
     {6, "Minigame6", standIn, true, &MiniGame_StandIn::Values},
     {7, "Minigame8", standIn, true, &MiniGame_StandIn::Values},
     {8, "MiniGame9", standIn, true, &MiniGame_StandIn::Values},

@@ -128,6 +128,12 @@ const std::map<std::string, std::vector<std::vector<std::string>>> kFormatValues
     // ---- MiniGame_4ForstBite (menu 4)
 
     // ---- Minigame5 (menu 5)
+    // The three balloon colours, their strings, bursts and caps; the fan's two frames.
+    {"Balloon_%d.png", {numbers(1, 3)}},
+    {"Balloon_Dori_%d.png", {numbers(1, 3)}},
+    {"Balloon_Particle%d.png", {numbers(1, 3)}},
+    {"Mini_5_Cap_%d.png", {numbers(1, 3)}},
+    {"HeliCopter_Fan_%d.png", {numbers(1, 2)}},
 
     // ---- Minigame6 (menu 6)
 
