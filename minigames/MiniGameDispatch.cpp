@@ -3,6 +3,7 @@
 #include "minigames/MiniGame2.h"
 #include "minigames/Minigame3.h"
 #include "minigames/Minigame5.h"
+#include "minigames/Minigame6.h"
 #include "minigames/MiniGame_StandIn.h"
 
 namespace {
@@ -20,7 +21,7 @@ const MiniGameRow kGames[] = {
     {3, "Minigame3", Minigame3::createScene, false, &Minigame3::Values},
     {4, "MiniGame_4ForstBite", standIn, true, &MiniGame_StandIn::Values},
     {5, "Minigame5", Minigame5::createScene, false, &Minigame5::Values},
-    {6, "Minigame6", standIn, true, &MiniGame_StandIn::Values},
+    {6, "Minigame6", Minigame6::createScene, false, &Minigame6::Values},
     {7, "Minigame8", standIn, true, &MiniGame_StandIn::Values},
     {8, "MiniGame9", standIn, true, &MiniGame_StandIn::Values},
     {9, "MiniGame10", standIn, true, &MiniGame_StandIn::Values},
