@@ -4,6 +4,7 @@
 #include "minigames/Minigame3.h"
 #include "minigames/Minigame5.h"
 #include "minigames/Minigame6.h"
+#include "minigames/Minigame8.h"
 #include "minigames/MiniGame_StandIn.h"
 
 namespace {
@@ -22,7 +23,7 @@ const MiniGameRow kGames[] = {
     {4, "MiniGame_4ForstBite", standIn, true, &MiniGame_StandIn::Values},
     {5, "Minigame5", Minigame5::createScene, false, &Minigame5::Values},
     {6, "Minigame6", Minigame6::createScene, false, &Minigame6::Values},
-    {7, "Minigame8", standIn, true, &MiniGame_StandIn::Values},
+    {7, "Minigame8", Minigame8::createScene, false, &Minigame8::Values},
     {8, "MiniGame9", standIn, true, &MiniGame_StandIn::Values},
     {9, "MiniGame10", standIn, true, &MiniGame_StandIn::Values},
     {10, "Minigame11_TeasureDive", standIn, true, &MiniGame_StandIn::Values},
