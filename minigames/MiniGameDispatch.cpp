@@ -5,6 +5,7 @@
 #include "minigames/Minigame5.h"
 #include "minigames/Minigame6.h"
 #include "minigames/Minigame8.h"
+#include "minigames/Minigame_16DiggingForWorms.h"
 #include "minigames/MiniGame_StandIn.h"
 
 namespace {
@@ -30,7 +31,7 @@ const MiniGameRow kGames[] = {
     {11, "MiniGame12", standIn, true, &MiniGame_StandIn::Values},
     {12, "MiniGame13", standIn, true, &MiniGame_StandIn::Values},
     {13, "MiniGame15", standIn, true, &MiniGame_StandIn::Values},
-    {14, "Minigame_16DiggingForWorms", standIn, true, &MiniGame_StandIn::Values},
+    {14, "Minigame_16DiggingForWorms", Minigame_16DiggingForWorms::createScene, false, &Minigame_16DiggingForWorms::Values},
     {15, "MiniGame18", standIn, true, &MiniGame_StandIn::Values},
     {16, "MiniGame19", standIn, true, &MiniGame_StandIn::Values},
     {17, "Minigame20_RockingRabbit", standIn, true, &MiniGame_StandIn::Values},

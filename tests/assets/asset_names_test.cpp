@@ -152,6 +152,8 @@ const std::map<std::string, std::vector<std::vector<std::string>>> kFormatValues
     // ---- MiniGame15 (menu 13)
 
     // ---- Minigame_16DiggingForWorms (menu 14)
+    // The worm's frames.
+    {"16DiggingForWorms_%d.png", {numbers(1, 23)}},
 
     // ---- MiniGame18 (menu 15)
 
