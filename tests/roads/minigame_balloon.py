@@ -5,7 +5,7 @@
 # cap's colour in a row: the finger sweeps the carrier to and fro under the falling
 # balloons until the first match (SWEEPS, read once from the trace's
 # "CountStarCountStar 1" line under this road's seed), and the road leaves there.
-from roadscript import FPS, exit_points, home_point, script
+from roadscript import FPS, exit_popup_buttons, home_point, script
 
 SWEEPS = 10                # sweeps until the first star
 SWEEP = 100               # frames from one side to the other: the carrier's 7 a frame
@@ -16,7 +16,7 @@ events = []  # (frame, command)
 def at(t, cmd): events.append((round(t * FPS), cmd))
 
 HOME = home_point("Minigame5")
-YES, NO = exit_points("Minigame5", 5)
+YES, NO = exit_popup_buttons("Minigame5", 5)
 
 at(2.5, "tap 512 384")        # level screen play -> bathroom (isFirst stored)
 at(5.5, "tap 808 710")        # bathroom top bar's mini-game button (squeezed room)
@@ -25,7 +25,7 @@ at(8.9, "tap 510 384")        # icon 5
 at(11.8, "tap 512 250")       # the popup's play, after its 2.5 s; the game starts at about 12.05
 at(12.8, "back")              # the back key changes nothing
 at(13.2, "tap %g %g" % HOME)  # home: the exit popup pauses the game
-at(14.2, "tap %d %d" % NO)    # its no: the game goes on
+at(14.2, "tap %g %g" % NO)    # its no: the game goes on
 
 t = 15.0
 at(t, "down %d %d" % CARRIER)
@@ -40,7 +40,7 @@ for k in range(SWEEPS):
 at(t + frame / FPS, "up %.1f %d" % (x, Y))
 t += frame / FPS
 at(t + 0.5, "tap %g %g" % HOME)
-at(t + 1.3, "tap %d %d" % YES)
+at(t + 1.3, "tap %g %g" % YES)
 end = t + 2.5
 
 lines = [

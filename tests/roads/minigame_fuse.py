@@ -5,7 +5,7 @@
 # the three fuses, a grid of heights closer than a flame's box: a lit flame is out within
 # a fraction of a second and no fuse burns through. The seventeenth put-out comes at
 # about 34.1 s under this road's seed (read once from the trace); the taps stop there.
-from roadscript import FPS, exit_points, home_point, script
+from roadscript import FPS, exit_popup_buttons, home_point, script
 
 FUSE_X = [136, 493, 884]
 HEIGHTS = range(234, 661, 60)  # the flames climb from 234 to 660; their box is 70 high
@@ -17,7 +17,7 @@ events = []  # (frame, command)
 def at(t, cmd): events.append((round(t * FPS), cmd))
 
 HOME = home_point("Minigame8")
-YES, NO = exit_points("Minigame8", 7)
+YES, NO = exit_popup_buttons("Minigame8", 7)
 
 at(2.5, "tap 512 384")        # level screen play -> bathroom (isFirst stored)
 at(5.5, "tap 808 710")        # bathroom top bar's mini-game button (squeezed room)
@@ -27,7 +27,7 @@ at(9.3, "tap 294 384")        # icon 7
 at(12.2, "tap 512 250")       # the popup's play, after its 2.5 s
 at(GAME_START + 0.5, "back")  # the back key changes nothing
 at(GAME_START + 0.8, "tap %g %g" % HOME)
-at(GAME_START + 1.8, "tap %d %d" % NO)  # the game goes on where it stopped
+at(GAME_START + 1.8, "tap %g %g" % NO)  # the game goes on where it stopped
 
 grid = [(x, y) for y in HEIGHTS for x in FUSE_X]
 frame = round((GAME_START + 2.6) * FPS)
@@ -43,7 +43,7 @@ at(WIN + 2.0, "tap 402 259")  # the result screen's list button -> the menu
 at(WIN + 5.0, "tap 294 384")  # icon 7 again, on the page the menu was left on
 at(WIN + 7.9, "tap 512 250")  # its play
 at(WIN + 9.5, "tap %g %g" % HOME)
-at(WIN + 10.3, "tap %d %d" % YES)
+at(WIN + 10.3, "tap %g %g" % YES)
 end = WIN + 11.5
 
 lines = [

@@ -2,18 +2,24 @@
 # folder): every menu icon but 2, each through its popup's play to its game,
 # then home and yes back to the menu. Taps inside the menu's first 2 s and the
 # popup's first 2.5 s, and the back key, must change nothing.
-from roadscript import FPS, dispatch_rows, exit_points, home_point, script
+from roadscript import FPS, bar_x_on_screen, dispatch_rows, home_point, script
 
 SLOT_X = [294, 510, 726]            # the three icon places in the menu squeezed to 80 %
 NEXT = (870, 384)
 PLAY = (512, 250)
+# The exit popup's yes, placed by the game's number (x in the popup, scale X).
+PLACEMENT = {1: (110, 1), 5: (110, 1), 10: (110, 1), 11: (110, 1), 12: (110, 1), 14: (110, 1), 16: (110, 1),
+             17: (110, 1), 18: (44, 1), 19: (44, 1), 20: (44, 1), 6: (35, 1), 7: (35, 1), 8: (35, 1),
+             9: (35, 1), 13: (160, 0.9), 15: (25, 0.9), 3: (0, 1), 4: (0, 1)}
 ROADS = {1: [1, 3, 4, 5], 2: [6, 7, 8, 9, 10], 3: [11, 12, 13, 14, 15], 4: [16, 17, 18, 19, 20]}
 # The class each number starts (the stand-in until its game is built).
 GAME = dispatch_rows()
 
 
 def yes_x(game):
-    return exit_points(GAME[game], game)[0][0]
+    x, scale = PLACEMENT[game]
+    in_bar = x + 512 + (745 - 512) * scale
+    return round(bar_x_on_screen(GAME[game], in_bar))
 
 
 def road(games):

@@ -7,7 +7,7 @@
 # are the kinds and the game times they appear at under this road's seed, read once
 # from the trace (a bee starts "Insect Bee Fly.mp3"; a stone plays nothing, so it is
 # the obstacle due when no bee comes). No obstacle hits the cat, so the times stay put.
-from roadscript import FPS, exit_points, home_point, script
+from roadscript import FPS, exit_popup_buttons, home_point, script
 
 GAME_START = 12.05        # the game's scene line in the trace
 # (kind, the trace time it appears at); each comes 0.2 s after the last has gone.
@@ -20,7 +20,7 @@ events = []  # (frame, command)
 def at(t, cmd): events.append((round(t * FPS), cmd))
 
 HOME = home_point("Minigame6")
-YES, NO = exit_points("Minigame6", 6)
+YES, NO = exit_popup_buttons("Minigame6", 6)
 
 at(2.5, "tap 512 384")        # level screen play -> bathroom (isFirst stored)
 at(5.5, "tap 808 710")        # bathroom top bar's mini-game button (squeezed room)
@@ -29,7 +29,7 @@ at(8.9, "tap 726 384")        # icon 6
 at(11.8, "tap 512 250")       # the popup's play, after its 2.5 s
 at(GAME_START + 1.0, "back")  # the back key changes nothing (the entry run)
 at(GAME_START + 1.5, "tap %g %g" % HOME)
-at(GAME_START + 2.5, "tap %d %d" % NO)  # the game goes on where it stopped
+at(GAME_START + 2.5, "tap %g %g" % NO)  # the game goes on where it stopped
 for kind, t in OBSTACLES:
     if kind == "bee":
         at(t + 0.1, "down %d %d" % LOW)   # duck: the bee passes over
@@ -46,7 +46,7 @@ bee = again + 0.37 + AGAIN_BEE
 at(bee + 0.1, "down %d %d" % LOW)    # under the bee, which flies on buzzing
 at(bee + 1.1, "up %d %d" % LOW)
 at(bee + 1.6, "tap %g %g" % HOME)
-at(bee + 2.4, "tap %d %d" % YES)
+at(bee + 2.4, "tap %g %g" % YES)
 end = bee + 3.5
 
 lines = [

@@ -6,7 +6,7 @@
 # digs over the sand in a grid, one dig every 0.35 s (a shown dig keeps the shovel busy
 # 0.3 s), until the first coins are dug (DIGS, read once from the trace's "Shovel Dig
 # With Coins.mp3" under this road's seed), and leaves there.
-from roadscript import FPS, exit_points, home_point, script
+from roadscript import FPS, exit_popup_buttons, home_point, script
 
 DIGS = 10
 GRID = [(x, y) for y in (150, 250) for x in (290, 440, 590, 740)]  # touches; the shovel digs 130 above
@@ -17,7 +17,7 @@ events = []  # (frame, command)
 def at(t, cmd): events.append((round(t * FPS), cmd))
 
 HOME = home_point("Minigame_16DiggingForWorms")
-YES, NO = exit_points("Minigame_16DiggingForWorms", 14)
+YES, NO = exit_popup_buttons("Minigame_16DiggingForWorms", 14)
 
 at(2.5, "tap 512 384")        # level screen play -> bathroom (isFirst stored)
 at(5.5, "tap 808 710")        # bathroom top bar's mini-game button (squeezed room)
@@ -27,7 +27,7 @@ at(10.1, "tap 510 384")       # icon 14
 at(13.0, "tap 512 250")       # the popup's play, after its 2.5 s
 at(GAME_START + 0.5, "back")  # the back key changes nothing (its listener comes at 3 s)
 at(GAME_START + 1.0, "tap %g %g" % HOME)
-at(GAME_START + 2.0, "tap %d %d" % NO)  # the game goes on where it stopped
+at(GAME_START + 2.0, "tap %g %g" % NO)  # the game goes on where it stopped
 
 frame = round((GAME_START + 3.0) * FPS)
 for k in range(DIGS):
@@ -38,7 +38,7 @@ for k in range(DIGS):
     frame += EVERY
 t = frame / FPS
 at(t + 0.5, "tap %g %g" % HOME)
-at(t + 1.3, "tap %d %d" % YES)
+at(t + 1.3, "tap %g %g" % YES)
 end = t + 2.5
 
 lines = [

@@ -67,10 +67,23 @@ def values_row(cls):
     return dict(re.findall(r"v\.(\w+) = ([^;]+);", text[start:end]))
 
 
-def bar_point(cls, x):
-    """Where x of the game's top bar (and of the exit popup on it) lies on the screen,
-    from its values row's top-bar placement (shift left, scale X factor) and squeeze
-    (the bar is a child of the squeezed layer)."""
+def home_point(cls):
+    """The game's home button on the screen, from its values row's top-bar placement
+    (shift left, scale X factor) and squeeze (the bar is a child of the squeezed layer)."""
+    row = values_row(cls)
+    shift, factor = 44.0, 0.8
+    if "topBar" in row:
+        parts = [p.strip().rstrip("f") for p in row["topBar"].strip("{} ").split(",")]
+        shift, factor = float(parts[0]), float(parts[1])
+    x = _BAR_HOME_X - shift if factor <= 0 else 512 + (_BAR_HOME_X - 512) * factor - shift
+    if float(row.get("squeezeWiden", "0").rstrip("f")) > 0:
+        x = 512 + _SQUEEZE * (x - 512)
+    return (round(x, 1), 710)
+
+
+def bar_x_on_screen(cls, x):
+    """x of a point of the game's top bar (in the bar, on a wide screen) on the screen,
+    from the values row's top-bar placement and squeeze, as home_point places the home button."""
     row = values_row(cls)
     shift, factor = 44.0, 0.8
     if "topBar" in row:
@@ -79,25 +92,18 @@ def bar_point(cls, x):
     x = x - shift if factor <= 0 else 512 + (x - 512) * factor - shift
     if float(row.get("squeezeWiden", "0").rstrip("f")) > 0:
         x = 512 + _SQUEEZE * (x - 512)
-    return x
+    return round(x, 1)
 
 
-def home_point(cls):
-    """The game's home button on the screen."""
-    return (round(bar_point(cls, _BAR_HOME_X), 1), 710)
+# The exit popup over a mini-game: its x in the top bar by the game's menu number
+# (its scale X stays 1 but for 13 and 15), and its buttons' x in it.
+POPUP_X = {1: 110, 5: 110, 10: 110, 11: 110, 12: 110, 14: 110, 16: 110, 17: 110, 2: 44, 18: 44, 19: 44, 20: 44,
+           6: 35, 7: 35, 8: 35, 9: 35, 3: 0, 4: 0}
+POPUP_YES_X, POPUP_NO_X = 745, 887 + 140  # "No" moves 140 right while no more-apps button shows
+POPUP_Y = 500
 
 
-# The exit popup's placement in the top bar by the game's number (x offset, scale X).
-EXIT_PLACEMENT = {1: (110, 1), 5: (110, 1), 10: (110, 1), 11: (110, 1), 12: (110, 1), 14: (110, 1),
-                  16: (110, 1), 17: (110, 1), 2: (44, 1), 18: (44, 1), 19: (44, 1), 20: (44, 1), 6: (35, 1), 7: (35, 1),
-                  8: (35, 1), 9: (35, 1), 13: (160, 0.9), 15: (25, 0.9), 3: (0, 1), 4: (0, 1)}
-_EXIT_YES_X = 745
-_EXIT_NO_X = 887 + 140  # "No" moves right while the more-apps button is hidden
-
-
-def exit_points(cls, number):
-    """The exit popup's yes and no on the screen in game `number` of class `cls`."""
-    x, scale = EXIT_PLACEMENT[number]
-    def point(button_x):
-        return (round(bar_point(cls, x + 512 + (button_x - 512) * scale)), 500)
-    return point(_EXIT_YES_X), point(_EXIT_NO_X)
+def exit_popup_buttons(cls, number):
+    """The exit popup's yes and no buttons on the screen over game `number` of class `cls`."""
+    x = POPUP_X[number]
+    return ((bar_x_on_screen(cls, x + POPUP_YES_X), POPUP_Y), (bar_x_on_screen(cls, x + POPUP_NO_X), POPUP_Y))
