@@ -12,6 +12,11 @@
 #include "minigames/Minigame11_TeasureDive.h"
 #include "minigames/Minigame20_RockingRabbit.h"
 #include "minigames/Minigame21.h"
+#include "minigames/Minigame3.h"
+#include "minigames/Minigame5.h"
+#include "minigames/Minigame6.h"
+#include "minigames/Minigame8.h"
+#include "minigames/Minigame_16DiggingForWorms.h"
 
 namespace {
 
@@ -25,18 +30,18 @@ Scene* standIn()
 const MiniGameRow kGames[] = {
     {1, "Minigame1", Minigame1::createScene, false, &Minigame1::Values},
     {2, "MiniGame2", MiniGame2::createScene, false, &MiniGame2::Values},
-    {3, "Minigame3", standIn, true, &MiniGame_StandIn::Values},
+    {3, "Minigame3", Minigame3::createScene, false, &Minigame3::Values},
     {4, "MiniGame_4ForstBite", MiniGame_4ForstBite::createScene, false, &MiniGame_4ForstBite::Values},
-    {5, "Minigame5", standIn, true, &MiniGame_StandIn::Values},
-    {6, "Minigame6", standIn, true, &MiniGame_StandIn::Values},
-    {7, "Minigame8", standIn, true, &MiniGame_StandIn::Values},
+    {5, "Minigame5", Minigame5::createScene, false, &Minigame5::Values},
+    {6, "Minigame6", Minigame6::createScene, false, &Minigame6::Values},
+    {7, "Minigame8", Minigame8::createScene, false, &Minigame8::Values},
     {8, "MiniGame9", standIn, true, &MiniGame_StandIn::Values},
     {9, "MiniGame10", MiniGame10::createScene, false, &MiniGame10::Values},
     {10, "Minigame11_TeasureDive", Minigame11_TeasureDive::createScene, false, &Minigame11_TeasureDive::Values},
     {11, "MiniGame12", MiniGame12::createScene, false, &MiniGame12::Values},
     {12, "MiniGame13", MiniGame13::createScene, false, &MiniGame13::Values},
     {13, "MiniGame15", standIn, true, &MiniGame_StandIn::Values},
-    {14, "Minigame_16DiggingForWorms", standIn, true, &MiniGame_StandIn::Values},
+    {14, "Minigame_16DiggingForWorms", Minigame_16DiggingForWorms::createScene, false, &Minigame_16DiggingForWorms::Values},
     {15, "MiniGame18", MiniGame18::createScene, false, &MiniGame18::Values},
     {16, "MiniGame19", MiniGame19::createScene, false, &MiniGame19::Values},
     {17, "Minigame20_RockingRabbit", Minigame20_RockingRabbit::createScene, false, &Minigame20_RockingRabbit::Values},

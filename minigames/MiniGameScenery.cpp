@@ -26,11 +26,11 @@ float closedUnit()
 
 } // namespace
 
-Sprite* CreateCrossingBird(Node* parent, const Vec2& pos, int z)
+Sprite* CreateCrossingBird(Node* parent, const Vec2& pos, int z, float scale)
 {
     Sprite* bird = createSprite(parent, "Common_Bird_Anim1.png", pos, z);
-    bird->setScaleX(kBirdScale * DesignScaleX());
-    bird->setScaleY(kBirdScale * DesignScaleY());
+    bird->setScaleX(scale * DesignScaleX());
+    bird->setScaleY(scale * DesignScaleY());
     std::vector<std::string> frames;
     for (int i = 1; i <= kBirdFrames; ++i)
         frames.push_back(getFormatedString("Common_Bird_Anim%d.png", i));

@@ -11,10 +11,10 @@ struct BirdFlight {
     bool scaleWithSx = true; // the flight's scale X is +-0.8 sx; false: +-0.8 alone
 };
 
-// The flying bird "Common_Bird_Anim1.png" at pos, z, scale (0.8 sx, 0.8 sy),
+// The flying bird "Common_Bird_Anim1.png" at pos, z, scale (scale sx, scale sy),
 // flapping through frames 1..9 at 0.1 s a frame for ever. Tag 1 (idle),
-// opacity 255 (next flight leftwards).
-Sprite* CreateCrossingBird(Node* parent, const Vec2& pos, int z);
+// opacity 255 (next flight leftwards). Its flights set scale X alone (0.8 sx).
+Sprite* CreateCrossingBird(Node* parent, const Vec2& pos, int z, float scale = 0.8f);
 
 // One step of the bird (every 0.5 s): when idle (tag not 10) it starts the
 // next flight, alternately right to left (opacity 255) and left to right,

@@ -86,12 +86,29 @@ void ClearStars(const StarRow& row, int& count, const char* sound)
         SimpleAudioEngine::getInstance()->playEffect(sound, false, 1.0f, 0.0f, 1.0f);
 }
 
-void BuildOverlayStarRow(Node* game, const OverlayStarRow& row, const std::vector<Vec2>& positions, int z)
+namespace {
+
+constexpr float kGrowTime = 0.5f;
+
+void growTo(Sprite* star, float scale)
+{
+    if (star)
+        star->runAction(EaseBackOut::create(ScaleTo::create(kGrowTime, scale)));
+}
+
+} // namespace
+
+void BuildOverlayStarRow(Node* game, const OverlayStarRow& row, const std::vector<Vec2>& positions, int z,
+                         float scaleX, float scaleY)
 {
     for (int i = 0; i < row.size && i < int(positions.size()); ++i) {
-        row.empty[i] = createSprite(game, row.images.empty, positions[i], z);
-        row.full[i] = createSprite(game, row.images.earned, positions[i], z);
-        row.full[i]->setScale(0);
+        Sprite* slot = createSprite(game, row.images.empty, positions[i], z);
+        slot->setScaleX(scaleX);
+        slot->setScaleY(scaleY);
+        row.empty[i] = slot;
+        Sprite* earned = createSprite(game, row.images.earned, positions[i], z);
+        earned->setScale(0);
+        row.full[i] = earned;
     }
 }
 
@@ -104,4 +121,21 @@ bool EarnOverlayStar(const OverlayStarRow& row, int& count, float peak)
         Sequence::create(ScaleTo::create(kPulseStep, peak), ScaleTo::create(kPulseStep, 1), nullptr));
     ++count;
     return true;
+}
+
+bool GrowStar(const OverlayStarRow& row, int& count)
+{
+    if (count < 0 || count >= row.size || !row.full[count])
+        return false;
+    SimpleAudioEngine::getInstance()->playEffect(kEarnSound, false, 1.0f, 0.0f, 1.0f);
+    growTo(row.full[count], 1);
+    ++count;
+    return true;
+}
+
+void ShrinkStars(const OverlayStarRow& row, int& count)
+{
+    for (int i = 0; i < row.size; ++i)
+        growTo(row.full[i], 0);
+    count = 0;
 }

@@ -65,7 +65,7 @@ void ClearStars(const StarRow& row, int& count, const char* sound);
 
 // A row whose earned star is a second sprite over each slot (the games'
 // Img_Star_Empty and Img_Star_Full): the slots always show the empty image,
-// the earned sprites over them wait at scale 0.
+// the earned sprites over them wait at scale 0 until earned.
 struct OverlayStarRow {
     Sprite** empty = nullptr;
     Sprite** full = nullptr;
@@ -74,10 +74,20 @@ struct OverlayStarRow {
 };
 
 // Both sprites of each slot at its position, added to `game` at z (the
-// empty one first), the earned one then at scale 0.
-void BuildOverlayStarRow(Node* game, const OverlayStarRow& row, const std::vector<Vec2>& positions, int z);
+// empty one first, at (scaleX, scaleY)), the earned one at scale 0.
+void BuildOverlayStarRow(Node* game, const OverlayStarRow& row, const std::vector<Vec2>& positions, int z,
+                         float scaleX = 1, float scaleY = 1);
 
 // "Star Collect.mp3" plays, the earned sprite over slot `count` grows to
 // `peak` and settles at 1 (0.1 s each), and count goes up by one. Returns
 // false, doing nothing, when the row is full.
 bool EarnOverlayStar(const OverlayStarRow& row, int& count, float peak);
+
+// Plays "Star Collect.mp3", grows the earned star at index `count` to 1 with
+// a back-out ease of 0.5 s and adds one to count. Returns false, doing
+// nothing, when the row is full.
+bool GrowStar(const OverlayStarRow& row, int& count);
+
+// Every earned star shrinks back to scale 0 (back-out ease, 0.5 s) and count
+// returns to 0.
+void ShrinkStars(const OverlayStarRow& row, int& count);

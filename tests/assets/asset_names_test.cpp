@@ -129,10 +129,19 @@ const std::map<std::string, std::vector<std::vector<std::string>>> kFormatValues
     {"Minigame1_Rippal_Anim%d.png", {numbers(3, 20)}},
 
     // ---- Minigame3 (menu 3)
+    // The seesaw's plank and stand, the three drifting clouds.
+    {"Mini_3_Toy_%d.png", {numbers(1, 2)}},
+    {"Minigame6_cloud%d.png", {numbers(1, 3)}},
 
     // ---- MiniGame_4ForstBite (menu 4)
 
     // ---- Minigame5 (menu 5)
+    // The three balloon colours, their strings, bursts and caps; the fan's two frames.
+    {"Balloon_%d.png", {numbers(1, 3)}},
+    {"Balloon_Dori_%d.png", {numbers(1, 3)}},
+    {"Balloon_Particle%d.png", {numbers(1, 3)}},
+    {"Mini_5_Cap_%d.png", {numbers(1, 3)}},
+    {"HeliCopter_Fan_%d.png", {numbers(1, 2)}},
 
     // ---- Minigame6 (menu 6)
 
@@ -155,6 +164,8 @@ const std::map<std::string, std::vector<std::vector<std::string>>> kFormatValues
     // ---- MiniGame15 (menu 13)
 
     // ---- Minigame_16DiggingForWorms (menu 14)
+    // The worm's frames.
+    {"16DiggingForWorms_%d.png", {numbers(1, 23)}},
 
     // ---- MiniGame18 (menu 15)
 

@@ -9,6 +9,7 @@
 #include "minigames/CatDressing.h"
 #include "minigames/MiniGameDispatch.h"
 #include "minigames/MiniGameFrame.h"
+#include "minigames/MiniGameScenery.h"
 #include "minigames/MiniGameWin.h"
 #include "minigames/StarRow.h"
 #include "minigames_fixture.h"
@@ -107,6 +108,7 @@ struct GameCase {
     std::string name;
     int number;
     Scene* (*createScene)();
+    const MiniGameValues* values;
 };
 
 void PrintTo(const GameCase& c, std::ostream* out)
@@ -119,10 +121,10 @@ std::vector<GameCase> framedGames()
     std::vector<GameCase> games;
     for (const MiniGameRow& row : MiniGameTable())
         if (!row.standsIn)
-            games.push_back({row.className, row.number, row.createScene});
+            games.push_back({row.className, row.number, row.createScene, row.values});
     for (const MiniGameRow& row : MiniGameTable())
         if (row.standsIn) {
-            games.push_back({"MiniGame_StandIn", row.number, row.createScene});
+            games.push_back({"MiniGame_StandIn", row.number, row.createScene, row.values});
             break;
         }
     return games;
@@ -162,15 +164,14 @@ TEST_P(MiniGameFrameGameTest, TheBackKeyDoesNothingBeforeOrAfterItsListenerIsOn)
 {
     start();
     Node* game = runningScene()->getTopLayer();
-    auto* framed = dynamic_cast<MiniGameFrame*>(game);
-    ASSERT_NE(framed, nullptr);
+    auto* frame = dynamic_cast<MiniGameFrame*>(game);
+    ASSERT_NE(frame, nullptr);
     back();
-    advanceSeconds(framed->values().keyBackDelay + 0.1);  // the game's own delay
+    // Past the game's own key-back delay.
+    advanceSeconds(std::max(2.1, frame->values().keyBackDelay + 0.1));
     back();
     advanceSeconds(0.5);
     EXPECT_EQ(runningScene()->getTopLayer(), game);
-    auto* frame = dynamic_cast<MiniGameFrame*>(game);
-    ASSERT_NE(frame, nullptr);
     ASSERT_NE(frame->Key_Listener, nullptr);
     EXPECT_TRUE(frame->Key_Listener->isEnabled());
 }
@@ -474,6 +475,64 @@ TEST_F(MiniGameFrameTest, AnOverlayRowPopsEachEarnedStarOverItsSlotUpToTheLast)
     EXPECT_EQ(count, 3);
     EXPECT_EQ(full[3], nullptr);
     EXPECT_EQ(audioLog().effectsPlayed("Star Collect.mp3"), 3);
+}
+
+TEST_F(MiniGameFrameTest, AnOverlaidStarGrowsOverItsSlotAndShrinksBack)
+{
+    Scene* scene = Scene::create();
+    Layer* game = Layer::create();
+    scene->addChild(game);
+    run(scene);
+    Sprite* empty[4] = {};
+    Sprite* full[4] = {};  // one spare entry: nothing may write it
+    OverlayStarRow row{empty, full, 3, kImgStars};
+    BuildOverlayStarRow(game, row, {Vec2(57, 710), Vec2(151, 708), Vec2(246, 708)}, 100, 1, 1);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(empty[i]->getFileName(), "Img_Star_1.png");
+        EXPECT_EQ(full[i]->getFileName(), "Img_Star_2.png");
+        EXPECT_EQ(full[i]->getPosition(), empty[i]->getPosition());
+        EXPECT_EQ(full[i]->getLocalZOrder(), 100);
+        EXPECT_FLOAT_EQ(full[i]->getScale(), 0);
+    }
+    int count = 0;
+    EXPECT_TRUE(GrowStar(row, count));
+    EXPECT_EQ(audioLog().effectsPlayed("Star Collect.mp3"), 1);
+    advanceSeconds(0.25);
+    EXPECT_GT(full[0]->getScale(), 0.1f);
+    advanceSeconds(0.3);
+    EXPECT_FLOAT_EQ(full[0]->getScale(), 1);
+    EXPECT_FLOAT_EQ(full[1]->getScale(), 0);
+    EXPECT_TRUE(GrowStar(row, count));
+    EXPECT_TRUE(GrowStar(row, count));
+    EXPECT_FALSE(GrowStar(row, count)) << "a full row grows nothing";
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(full[3], nullptr);
+    EXPECT_EQ(audioLog().effectsPlayed("Star Collect.mp3"), 3);
+    advanceSeconds(0.55);
+    ShrinkStars(row, count);
+    EXPECT_EQ(count, 0);
+    advanceSeconds(0.55);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FLOAT_EQ(full[i]->getScale(), 0) << i;
+}
+
+// ---- the scenery ------------------------------------------------------------
+
+TEST_F(MiniGameFrameTest, TheCrossingBirdTakesItsScaleAndItsFlightsSetOnlyX)
+{
+    Scene* scene = Scene::create();
+    Layer* sky = Layer::create();
+    scene->addChild(sky);
+    run(scene);
+    Sprite* plain = CreateCrossingBird(sky, Vec2(1500, 600), 2);
+    Sprite* full = CreateCrossingBird(sky, Vec2(1500, 600), 2, 1.0f);
+    EXPECT_FLOAT_EQ(plain->getScaleY(), 0.8f);
+    EXPECT_FLOAT_EQ(full->getScaleX(), 1);
+    EXPECT_FLOAT_EQ(full->getScaleY(), 1);
+    MoveBird(full, BirdFlight{});
+    EXPECT_FLOAT_EQ(full->getScaleX(), -0.8f) << "the first flight, right to left, mirrored";
+    EXPECT_FLOAT_EQ(full->getScaleY(), 1);
+    EXPECT_EQ(full->getTag(), 10);
 }
 
 // ---- the win steps -----------------------------------------------------------------
