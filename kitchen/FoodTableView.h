@@ -17,6 +17,7 @@
 
 #include "common/GameCommon.h"
 
+class FoodSelectionPopup;
 class HUDLayer;
 class UILayer;
 
@@ -59,6 +60,9 @@ public:
     // Whether the mouth lies in the drop box around the touch.
     bool isFoodIntersects();
     void open_Food_Popup();
+    // Opens the shelf over the table at z (tag 222), one at a time: while a
+    // shelf is open, its closing pulse included, nothing opens (null).
+    FoodSelectionPopup* OpenShelf(int z);
     void Start_Vocal(float dt);
     void EnabledKeyBack(float dt);
     void Touch_Enable(float dt);
