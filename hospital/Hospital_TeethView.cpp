@@ -254,7 +254,10 @@ void Hospital_TeethView::MouthRule(int tool)
 {
     SkeletonAnimation* cat = Hud_Layer->Cat_Skeleton;
     if (!Img_Use_Tool[tool]->getBoundingBox().intersectsRect(MouthArea(100))) {
-        CloseMouth();
+        // Only a cat the mouth rule holds (mouth open, or saying no) is let go: clearing a
+        // free cat at every move would restart its idle, and its voice, every frame.
+        if (MouthShown() || cat->getOpacity() != 255)
+            CloseMouth();
         UpdateJobs();
         return;
     }

@@ -419,8 +419,20 @@ void FoodTableView::tapAddButton(const Vec2& p)
 
 void FoodTableView::open_Food_Popup()
 {
-    if (FoodSelectionPopup* shelf = FoodSelectionPopup::create())
-        addChild(shelf, kShelfZ, kShelfTag);
+    OpenShelf(kShelfZ);
+}
+
+FoodSelectionPopup* FoodTableView::OpenShelf(int z)
+{
+    // A pending opening (the add button's, 1.2 s after its tap) finds the
+    // fridge's shelf already open: two shelves would stack, the lower one
+    // stranded under the top bar the upper one shows again on its close.
+    if (getChildByTag(kShelfTag))
+        return nullptr;
+    FoodSelectionPopup* shelf = FoodSelectionPopup::create();
+    if (shelf)
+        addChild(shelf, z, kShelfTag);
+    return shelf;
 }
 
 bool FoodTableView::onTouchesBegan(Touch* touch, Event*)

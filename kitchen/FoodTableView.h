@@ -18,6 +18,7 @@
 #include "common/GameCommon.h"
 
 class FoodTableRoom;
+class FoodSelectionPopup;
 class HUDLayer;
 class UILayer;
 
@@ -60,6 +61,9 @@ public:
     // Whether the mouth lies in the drop box around the touch.
     bool isFoodIntersects();
     void open_Food_Popup();
+    // Opens the shelf over the table at z (tag 222), one at a time: while a
+    // shelf is open, its closing pulse included, nothing opens (null).
+    FoodSelectionPopup* OpenShelf(int z);
     void Start_Vocal(float dt);
 
     // The room's layers the table drives; null where the parent is not a

@@ -21,7 +21,6 @@ constexpr int kFreeTag = 1;
 constexpr int kCatFreeTag = 100;
 constexpr float kParked = 100000;
 constexpr int kShelfZ = 1000;
-constexpr int kShelfTag = 222;
 constexpr int kBurgerPopupZ = 100000;
 constexpr int kBurgerPopupTag = 2373;
 constexpr float kCatBoxAboveY = 180;
@@ -413,8 +412,7 @@ bool KitchenView::tapFoodButton()
         return false;
     TapButtonSound();
     Btn_Fridge_Food->runAction(Sequence::create(ScaleTo::create(0.1f, 1.1f), ScaleTo::create(0.1f, 1.0f)));
-    if (FoodSelectionPopup* shelf = FoodSelectionPopup::create())
-        Food_Table->addChild(shelf, kShelfZ, kShelfTag);
+    Food_Table->OpenShelf(kShelfZ);
     return true;
 }
 

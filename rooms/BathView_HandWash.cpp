@@ -145,6 +145,8 @@ bool BathView_HandWash::holds(Node* node) const
 bool BathView_HandWash::onTouchesBegan(Touch* touch, Event*)
 {
     Touch_Pos = TouchPoint(touch);
+    if (Is_Closed)
+        return true;
     if (holds(Btn_Close)) {
         close();
         return true;
@@ -163,8 +165,9 @@ void BathView_HandWash::close()
     tapButton();
     if (auto* bathroom = dynamic_cast<Phase1_BathView*>(getParent()))
         bathroom->HandWahsClose();
-    // Nothing of the popup may be touched after this: its parent held the last reference.
-    removeFromParent();
+    // Removed after this touch, not inside it: a listener gone in its own touch-began
+    // cannot swallow the touch, and the top bar and the room below would take it.
+    runAction(Sequence::create(DelayTime::create(0), RemoveSelf::create()));
 }
 
 void BathView_HandWash::endVisit()

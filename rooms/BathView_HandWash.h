@@ -7,7 +7,8 @@
 // - It is the bathroom's child (z 500) and swallows every touch while open.
 // - The banner is hidden (isBannerAdHide true) from init until it closes;
 //   closing shows it again, stops the water and calls the parent bathroom's
-//   HandWahsClose, then the popup removes itself.
+//   HandWahsClose, then the popup removes itself in the next frame
+//   (it swallows that touch too).
 // - A popup that leaves the screen without its close (its scene replaced)
 //   does the same bookkeeping on the way out, once: water stopped, banner
 //   shown, the flag cleared.

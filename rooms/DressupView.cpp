@@ -278,8 +278,8 @@ void DressupView::CloseWardrobe()
 
 void DressupView::ShowCategory(int k)
 {
-    if (Category_Item_Count == kItemSlots)
-        Item(kItemSlots)->setScale(0);
+    // Every slot, the ninth too: a grow still running would bring fur's ninth item into another category.
+    HideItems(kItemSlots);
     Category_Item_Count = ItemCount(k);
     for (int item = 1; item <= Category_Item_Count; ++item)
         Item(item)->setOpacity(kFree);
@@ -325,7 +325,7 @@ void DressupView::ChooseItem(int item)
 
 void DressupView::ShowPage(int page)
 {
-    HideItems();
+    HideItems(Category_Item_Count);
     const int first = 1 + page * kPageItems;
     ShowItems(first, page == kLastPage ? Category_Item_Count : first + kPageItems - 1);
     Btn_Wardrobe_Prev->setOpacity(page == 0 ? kAtEnd : kFree);
@@ -340,10 +340,10 @@ void DressupView::ShowItems(int first, int last)
         Item(item)->runAction(ScaleTo::create(kGrow, sx, sy));
 }
 
-void DressupView::HideItems()
+void DressupView::HideItems(int count)
 {
     // A grow or pulse still running would bring an item of another page back.
-    for (int item = 1; item <= Category_Item_Count; ++item) {
+    for (int item = 1; item <= count; ++item) {
         Item(item)->stopAllActions();
         Item(item)->setScale(0);
     }

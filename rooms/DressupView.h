@@ -93,8 +93,8 @@ private:
     void ShowPage(int page);
     // Items first..last (1-based, within the category) grow onto the page.
     void ShowItems(int first, int last);
-    // Every item of the category leaves the page at once.
-    void HideItems();
+    // Items 1 .. count leave the page at once, their grows and pulses stopped.
+    void HideItems(int count);
     // The page button is pressed: pulsing (tag 10) until its pulse ends.
     void PulsePageButton(Sprite* button);
     // The sparkle at the category's part of the cat.

@@ -22,7 +22,6 @@ constexpr float kHintLayerScale = 0.5f;
 constexpr int kHandWashZ = 500;
 constexpr int kFoodTableZ = 101;
 constexpr int kShelfZ = 1000;
-constexpr int kShelfTag = 222;
 constexpr int kCatFreeTag = 100;
 constexpr int kCatAtTableTag = 10;
 constexpr int kCatOnToiletTag = 101;
@@ -445,7 +444,7 @@ bool Phase1_BathView::tapMedicine()
 
 void Phase1_BathView::ShowTable(float)
 {
-    Food_Table->addChild(FoodSelectionPopup::create(), kShelfZ, kShelfTag);
+    Food_Table->OpenShelf(kShelfZ);
 }
 
 void Phase1_BathView::tapCupboard()

@@ -218,10 +218,12 @@ void Tree_DecorationView::restoreOrnaments()
         std::string name = store()->getStringForKey(imageKey(tag));
         log("Image===%s", name.c_str());
         Sprite* ornament = Sprite::create();
-        if (IsOrnamentImage(name))
+        if (IsOrnamentImage(name)) {
             ornament->setTexture(name);
-        else if (!name.empty())
+            Ornaments[tag] = ornament;
+        } else if (!name.empty()) {
             log("Tree ornament %d: image name refused", tag);
+        }
         ornament->setScale(DesignScaleX(), DesignScaleY());
         ornament->setTag(tag);
         addChild(ornament);
@@ -273,6 +275,7 @@ void Tree_DecorationView::create_Small_Item()
     ornament->setLocalZOrder(kOrnamentZ);
     ornament->setPosition(newOrnamentPlace(Current_Tool));
     Img_Last_Ornament = ornament;
+    Ornaments[Next_Tag] = ornament;
 
     saveInt("Tree_Deco_Total_Item_Tag", Next_Tag);
     store()->setStringForKey(imageKey(Next_Tag), name);
@@ -305,7 +308,7 @@ void Tree_DecorationView::onTouchesMoved(Touch* touch, Event*)
     if (Drag_Tag == 0)
         return;
     Btn_Close->setLocalZOrder(-1);
-    if (Node* ornament = getChildByTag(Drag_Tag))
+    if (Node* ornament = draggedOrnament())
         ornament->setPosition(Touch_Pos + Vec2(0, kDragLift));
 }
 
@@ -314,7 +317,7 @@ void Tree_DecorationView::onTouchesEnded(Touch* touch, Event*)
     Touch_Pos = TouchPoint(touch);
     if (Drag_Tag != 0) {
         Btn_Close->setLocalZOrder(kCloseZ);
-        if (Node* ornament = getChildByTag(Drag_Tag)) {
+        if (Node* ornament = draggedOrnament()) {
             ornament->setPosition(Touch_Pos + Vec2(0, kDragLift));
             ornament->setLocalZOrder(kOrnamentZ);
             ornament->setGlobalZOrder(0);
@@ -418,16 +421,22 @@ void Tree_DecorationView::chooseVariant(int variant)
 // The newest ornament under the finger is picked up, whatever the cool-down.
 void Tree_DecorationView::pickUpOrnament()
 {
-    for (int tag = Next_Tag - 1; tag >= kFirstOrnamentTag; --tag) {
-        Node* ornament = getChildByTag(tag);
-        if (!ornament || !boxHoldsPoint(ornament->getBoundingBox(), Touch_Pos))
+    for (auto it = Ornaments.rbegin(); it != Ornaments.rend(); ++it) {
+        Sprite* ornament = it->second;
+        if (!boxHoldsPoint(ornament->getBoundingBox(), Touch_Pos))
             continue;
         ornament->setLocalZOrder(kDraggedZ);
         ornament->setGlobalZOrder(1);
         TapButtonSound();
-        Drag_Tag = tag;
+        Drag_Tag = it->first;
         return;
     }
+}
+
+Sprite* Tree_DecorationView::draggedOrnament() const
+{
+    auto it = Ornaments.find(Drag_Tag);
+    return it == Ornaments.end() ? nullptr : it->second;
 }
 
 void Tree_DecorationView::saveOrnamentPlace(Node* ornament)
@@ -469,9 +478,8 @@ void Tree_DecorationView::writePicture()
     picture->drawNode(Img_Tree);
     for (const FixedDecoRow& row : kFixedDecos)
         picture->drawNode(Img_Fixed_Deco[row.tool - 1]);
-    for (int tag = kFirstOrnamentTag; tag < Next_Tag; ++tag)
-        if (Node* ornament = getChildByTag(tag))
-            picture->drawNode(ornament);
+    for (const auto& [tag, ornament] : Ornaments)
+        picture->drawNode(ornament);
     picture->end();
 
     const std::string path = PicturePath();

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 
 #include "common/GameCommon.h"
@@ -32,7 +33,10 @@ public:
     static constexpr int kNoOrnament = 10000;
     static constexpr int kFirstOrnamentTag = kNoOrnament + 1;
     // At most this many stored ornaments are restored (a larger stored tag is cut down to it).
-    static constexpr int kMostRestored = 100000;
+    // A variant tap makes one ornament and then the 0.5 s cool-down runs, so 10,000 are
+    // over 80 minutes of nothing but tapping; a larger count is a damaged key, and each
+    // restored tag costs four key reads and a sprite at every opening.
+    static constexpr int kMostRestored = 10000;
 
     CREATE_FUNC(Tree_DecorationView)
     ~Tree_DecorationView() override;
@@ -83,6 +87,9 @@ public:
     Sprite* Img_Fixed_Deco[kTools] = {};
     Sprite* Img_Last_Ornament = nullptr;
     Sprite* Img_Tree_Shadow = nullptr;
+    // The ornaments that draw and can be picked up, by tag (oldest first); the
+    // empty sprites of refused or empty image names are children but not here.
+    std::map<int32_t, Sprite*> Ornaments;
 
 protected:
     Tree_DecorationView() = default;
@@ -104,6 +111,7 @@ private:
     void turnPage(int firstShown, int lastShown);
     void chooseVariant(int variant);
     void saveOrnamentPlace(Node* ornament);
+    Sprite* draggedOrnament() const;
     void closeAndSnapshot();
     void writePicture();
 

@@ -506,8 +506,9 @@ bool Reader::readConstraints(const Json& root, SkeletonData& data)
         where = std::string(kind) + " constraint " + std::to_string(i);
         if (!map.is_object())
             return fail(where + " is not an object");
-        float o = float(i);
-        if (!text(map, "name", "", name, where) || !number(map, "order", float(i), o, where))
+        // Exports leave "order" out when it is 0; equal orders keep the file's order.
+        float o = 0;
+        if (!text(map, "name", "", name, where) || !number(map, "order", 0, o, where))
             return false;
         where = std::string(kind) + " constraint '" + name + "'";
         order = int(std::clamp(o, -1e6f, 1e6f));

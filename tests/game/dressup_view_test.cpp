@@ -21,11 +21,12 @@ protected:
 
     Sprite* item(int i) const { return view->Img_Wardrobe_Item[i - 1]; }
     Sprite* category(int k) const { return view->Btn_Category[k - 1]; }
-    // Items of the category whose scale puts them on the page.
+    // Item slots whose scale puts them on the page: all nine, since one left
+    // over from another category would be drawn as well.
     std::vector<int> itemsOnPage() const
     {
         std::vector<int> shown;
-        for (int i = 1; i <= view->Category_Item_Count; ++i)
+        for (int i = 1; i <= DressupView::kItemSlots; ++i)
             if (item(i)->getScale() > 0)
                 shown.push_back(i);
         return shown;
@@ -178,16 +179,60 @@ TEST_F(DressupTest, TwoTapsOnAPageButtonInsideItsPulseTurnOnePage)
     EXPECT_EQ(view->Btn_Wardrobe_Prev->getTag(), 1);
 }
 
-TEST_F(DressupTest, PagesTurnedBackAtOnceShowOnlyTheLastPagesItems)
+class DressupCategoryTest : public DressupTest, public ::testing::WithParamInterface<int> {
+protected:
+    void showCategory(int k)
+    {
+        if (k != view->Current_Category)
+            tapCategory(k);
+    }
+};
+
+TEST_P(DressupCategoryTest, PagesTurnedBackAtOnceShowOnlyTheLastPagesItems)
 {
+    const int k = GetParam();
     open();
+    showCategory(k);
     tapOn(view->Btn_Wardrobe_Next);
     advance(2);
     tapOn(view->Btn_Wardrobe_Prev);
     advanceSeconds(0.3);
     EXPECT_EQ(view->Wardrobe_Page, 0);
     EXPECT_EQ(itemsOnPage(), (std::vector<int>{1, 2, 3})) << "the interrupted grow of items 4..6 stays undone";
+
+    nextPage();
+    tapOn(view->Btn_Wardrobe_Next);
+    advance(2);
+    tapOn(view->Btn_Wardrobe_Prev);
+    advanceSeconds(0.3);
+    EXPECT_EQ(view->Wardrobe_Page, 1);
+    EXPECT_EQ(itemsOnPage(), (std::vector<int>{4, 5, 6})) << "the interrupted grow of the last page stays undone";
 }
+
+INSTANTIATE_TEST_SUITE_P(Categories, DressupCategoryTest, ::testing::Range(1, DressupView::kCategories + 1));
+
+class DressupAfterFurTest : public DressupCategoryTest {};
+
+// Fur's last page is still growing in when another category is shown.
+TEST_P(DressupAfterFurTest, CategoryShownWhileFursLastPageGrowsShowsOnlyItsOwnItems)
+{
+    const int k = GetParam();
+    open();
+    tapCategory(DressupView::kFurCategory);
+    tapOn(view->Btn_Wardrobe_Next);
+    advanceSeconds(0.3);
+    tapOn(view->Btn_Wardrobe_Next);
+    advance(2);
+    tapOn(category(k));
+    advanceSeconds(0.3);
+    EXPECT_EQ(view->Current_Category, k);
+    EXPECT_EQ(itemsOnPage(), (std::vector<int>{1, 2, 3}));
+    nextPage();
+    nextPage();
+    EXPECT_EQ(itemsOnPage(), (std::vector<int>{7, 8})) << "fur's ninth item stays off the page";
+}
+
+INSTANTIATE_TEST_SUITE_P(Categories, DressupAfterFurTest, ::testing::Values(1, 2, 3, 5));
 
 TEST_F(DressupTest, ChoiceStoresTheItemDimsItDressesTheCatAndReactsOnce)
 {

@@ -38,6 +38,15 @@ protected:
         return count;
     }
 
+    // The bathroom's six daily dirt spots, dirty or clean.
+    std::vector<bool> dirtSpots() const
+    {
+        std::vector<bool> spots;
+        for (int spot = 1; spot <= 6; ++spot)
+            spots.push_back(settings()->getBoolForKey(getFormatedString("IsDayChangedLevel1%d", spot)));
+        return spots;
+    }
+
     BathView_HandWash* wash = nullptr;
 };
 
@@ -295,6 +304,8 @@ TEST_F(HandWashTest, CloseWhileHoldingAndFillingStopsTheWaterShowsTheBannerAndLo
     tapFaucet();
     advanceSeconds(1.0);
     downRoom(wash->Img_Duck->getPosition(), 0);
+    const std::vector<bool> dirtBefore = dirtSpots();
+    // The close button lies over the top bar's living-room button.
     tapRoom(wash->Btn_Close->getPosition(), 1);
     EXPECT_EQ(handWash(), nullptr);
     EXPECT_TRUE(loopsOf("Water pour in sink.mp3").empty());
@@ -310,6 +321,9 @@ TEST_F(HandWashTest, CloseWhileHoldingAndFillingStopsTheWaterShowsTheBannerAndLo
     EXPECT_FALSE(inputOn());
     advance(30);
     EXPECT_TRUE(inputOn()) << "1 s after the close";
+    advanceSeconds(1.5);
+    ASSERT_TRUE(sceneIs<Phase1_BathView>()) << "the close's touch went on to the top bar";
+    EXPECT_EQ(dirtSpots(), dirtBefore) << "the close's touch went on to the room's dirt";
     // Leaving the room afterwards does not show the banner a second time.
     touchUp(at(Vec2(123, 558)), 0);
     director()->replaceScene(LivingRoom::createScene());

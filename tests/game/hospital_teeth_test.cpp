@@ -256,6 +256,28 @@ TEST_F(TeethTest, MouthOpensNearTheCatAndClosesAway)
     EXPECT_FLOAT_EQ(slotAlpha(cat, "Char1_nose"), 1);
 }
 
+// Far from the mouth the cat is left to its idle picker: a move does not clear it again.
+TEST_F(TeethTest, ToolDraggedFarFromTheMouthLeavesTheCatsIdleAndItsVoiceAlone)
+{
+    open();
+    pick(kPliers);
+    auto effectStarts = [this] {
+        int count = 0;
+        for (const AudioCall& call : audioLog().calls())
+            count += call.kind == "playEffect";
+        return count;
+    };
+    const int before = effectStarts();
+    // Right of the mouth, between it and the panel: the pliers' image stays clear of it.
+    for (int frame = 0; frame < 60; ++frame) {
+        touchMove(screen(Vec2(800 + frame, 400)));
+        ASSERT_FALSE(room->Img_Use_Tool[kPliers]->getBoundingBox().intersectsRect(room->MouthArea(100)));
+    }
+    EXPECT_LE(effectStarts() - before, 2) << "a new idle, and its voice, at every move";
+    EXPECT_EQ(cat->getOpacity(), 255);
+    EXPECT_FALSE(room->Img_Open_Mouth->isVisible());
+}
+
 // A dimmed tool cannot be picked; a tool whose job the player finished can, and is refused.
 TEST_F(TeethTest, ToolWhoseJobIsDoneGetsOneNoPerDrag)
 {
@@ -289,7 +311,8 @@ TEST_F(TeethTest, TartarNeedsTwentyOneStrokesInItsOwnDirection)
 {
     openWith(kScraper, kDrill);
     Sprite* bit = room->Img_Tool2_Dirt[0];  // comes off upwards
-    bringTo(kScraper, [this] { return tartar(1) + Vec2(0, 10); });
+    // Opened above the bit, out of the tip's reach: the opening move is no stroke.
+    bringTo(kScraper, [this] { return tartar(1) + Vec2(0, 30); });
     // Downward strokes do not count.
     for (int stroke = 0; stroke < 8; ++stroke)
         tipTo(kScraper, tartar(1) + Vec2(0, 8 - 2 * stroke));

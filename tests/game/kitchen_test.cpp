@@ -216,6 +216,34 @@ TEST_F(KitchenViewTest, FoodButtonOpensTheShelfOnTheTableOnlyWhileTheFridgeIsOpe
     EXPECT_EQ(shelf->getTag(), 222);
 }
 
+// The add button opens its shelf 1.2 s after the tap, the fridge's button at once.
+TEST_F(KitchenViewTest, OneShelfAtATimeTheAddButtonsPendingOpeningFindsTheFridgesShelfOpen)
+{
+    open();
+    tap(onNode(room->Img_Fridge));
+    advanceSeconds(1.2);
+    FoodTableView* table = room->Food_Table;
+    ASSERT_TRUE(table->Btn_Add[1]->isVisible()) << "an empty table";
+    tap(onNode(table->Btn_Add[1]));
+    advanceSeconds(0.3);
+    tap(onNode(room->Btn_Fridge_Food));
+    auto shelves = [table] {
+        int count = 0;
+        for (Node* child : table->getChildren())
+            count += dynamic_cast<FoodSelectionPopup*>(child) != nullptr;
+        return count;
+    };
+    EXPECT_EQ(shelves(), 1);
+    advanceSeconds(2.5);
+    ASSERT_EQ(shelves(), 1) << "the pending opening adds no second shelf";
+    FoodSelectionPopup* shelf = plumtuft::test::findByType<FoodSelectionPopup>(table);
+    EXPECT_EQ(shelf->getLocalZOrder(), 1000) << "the fridge's shelf";
+    tap(onNode(shelf->Btn_Close));
+    advanceSeconds(0.5);
+    EXPECT_EQ(shelves(), 0);
+    EXPECT_TRUE(room->Ui_Layer->isVisible());
+}
+
 TEST_F(KitchenViewTest, BowlsOnTheShelfArePickedUpOnlyFromTheOpenCupboard)
 {
     open();

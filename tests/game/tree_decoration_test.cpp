@@ -1,8 +1,10 @@
 // The tree decoration: tools, pages and variants, ornaments made, dragged and
 // restored, the cool-down, and the picture written on closing and shown by
 // the living room.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "livingroom_test_support.h"
 #include "platform/render/image.h"
@@ -335,9 +337,42 @@ TEST_F(TreeDecorationTest, AStoredNewestTagOutOfRangeRestoresNoneOrACappedCount)
 
     settings()->setIntegerForKey("Tree_Deco_Total_Item_Tag", 2147483647);
     reopenTree();
-    EXPECT_EQ(tree->Next_Tag, 110001);
-    EXPECT_NE(tree->getChildByTag(110000), nullptr);
-    EXPECT_EQ(logCount("cut down to 110000"), 1);
+    EXPECT_EQ(tree->Next_Tag, 20001);
+    EXPECT_NE(tree->getChildByTag(20000), nullptr);
+    EXPECT_EQ(tree->getChildByTag(20001), nullptr);
+    EXPECT_EQ(logCount("cut down to 20000"), 1);
+}
+
+// A damaged count restores 10,000 empty ornaments: a touch still picks up, and the
+// close still draws, only the ornaments there are (each used to look up every tag).
+TEST_F(TreeDecorationTest, ADamagedOrnamentCountLeavesTouchesAndTheCloseQuick)
+{
+    // The frame of a touch, in wall-clock seconds.
+    auto secondsOf = [](const std::function<void()>& frame) {
+        const auto start = std::chrono::steady_clock::now();
+        frame();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    // A tree of one ornament first: what a touch and a close cost anyway.
+    settings()->setStringForKey("Tree_Deco_Item_Tag10001", "Tree_Deco_Tool5_UseItem1.png");
+    settings()->setIntegerForKey("Tree_Deco_Total_Item_Tag10001_Posx", 400);
+    settings()->setIntegerForKey("Tree_Deco_Total_Item_Tag10001_Posy", 300);
+    settings()->setIntegerForKey("Tree_Deco_Total_Item_Tag", 10001);
+    openedTree();
+    const double plainPickUp = secondsOf([this] { touchDown(onScreen(Vec2(400, 300))); });
+    touchUp(onScreen(Vec2(400, 250)));
+    const double plainClose = secondsOf([this] { tapTree(tree->Btn_Close); });
+    advanceSeconds(0.3);
+
+    settings()->setIntegerForKey("Tree_Deco_Total_Item_Tag", 2147483647);
+    reopenTree();
+    ASSERT_EQ(tree->Next_Tag, 20001);
+    const double pickUp = secondsOf([this] { touchDown(onScreen(Vec2(400, 300))); });
+    touchUp(onScreen(Vec2(400, 200)));
+    EXPECT_EQ(storedInt("Tree_Deco_Total_Item_Tag10001_Posy"), 250) << "picked up and dropped";
+    const double closing = secondsOf([this] { tapTree(tree->Btn_Close); });
+    EXPECT_LT(pickUp, plainPickUp + 0.4);
+    EXPECT_LT(closing, plainClose + 0.4);
 }
 
 TEST_F(TreeDecorationTest, ClosingWritesTheTreeWithTheNewerOrnamentOnTopAndTheRoomShowsIt)

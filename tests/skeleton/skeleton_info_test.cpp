@@ -122,6 +122,33 @@ TEST_F(SkeletonInfo, PosePrintsEachBonesWorldTransformWithConstraintsApplied)
     std::remove(path.c_str());
 }
 
+// A constraint without "order" has order 0: the leg chain is solved before the
+// foot chain of order 1 listed ahead of it, so the foot, riding on the leg, still
+// points at its target. Solved the other way, the leg's turn swings it round.
+TEST_F(SkeletonInfo, PoseSolvesAConstraintWithoutAnOrderAsOrderZero)
+{
+    std::string path = writeTemp("two_chains.json", R"({"skeleton": {"spine": "4.2.22"},
+      "bones": [{"name": "root"}, {"name": "leg", "parent": "root", "length": 100},
+                {"name": "foot", "parent": "leg", "x": 100, "length": 30},
+                {"name": "legTarget", "parent": "root", "x": 0, "y": 100},
+                {"name": "footTarget", "parent": "root", "x": 100, "y": 100}],
+      "ik": [{"name": "foot", "order": 1, "bones": ["foot"], "target": "footTarget"},
+             {"name": "leg", "bones": ["leg"], "target": "legTarget"}],
+      "animations": {"stand": {}}})");
+    std::string out;
+    ASSERT_EQ(run("'" + path + "' --pose stand 0", out), 0) << out;
+    float a = 0, b = 0, c = 0, d = 0, x = 0, y = 0;
+    const std::size_t line = out.find("bone foot ");
+    ASSERT_NE(line, std::string::npos) << out;
+    ASSERT_EQ(std::sscanf(out.c_str() + line, "bone foot %f %f %f %f %f %f", &a, &b, &c, &d, &x, &y), 6) << out;
+    // The leg turned up to (0, 100); the foot at its end points along +x to (100, 100).
+    EXPECT_NEAR(x, 0, 1e-3) << out;
+    EXPECT_NEAR(y, 100, 1e-3) << out;
+    EXPECT_NEAR(a, 1, 1e-4) << "the foot's x axis, not turned round: " << out;
+    EXPECT_NEAR(c, 0, 1e-4) << out;
+    std::remove(path.c_str());
+}
+
 TEST_F(SkeletonInfo, AtlasProblemsAreErrorsNamingFileAndLine)
 {
     std::string skeleton = writeTemp("atlas_check.json", R"({"bones": [{"name": "root"}],
