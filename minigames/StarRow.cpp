@@ -88,12 +88,12 @@ void ClearStars(const StarRow& row, int& count, const char* sound)
 
 namespace {
 
-constexpr float kGrowTime = 0.5f;
+constexpr float kOverlayGrowTime = 0.5f;
 
 void growTo(Sprite* star, float scale)
 {
     if (star)
-        star->runAction(EaseBackOut::create(ScaleTo::create(kGrowTime, scale)));
+        star->runAction(EaseBackOut::create(ScaleTo::create(kOverlayGrowTime, scale)));
 }
 
 } // namespace

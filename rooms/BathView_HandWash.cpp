@@ -72,7 +72,7 @@ bool BathView_HandWash::init()
     // The close button works whatever is held; the rest follows the one finger.
     BindTouches(this, true,
                 {[this] { return Held_Item != kNothing; },
-                 [this](Touch* touch) { return boxHoldsPoint(Btn_Close->getBoundingBox(), touchInPopup(touch)); }});
+                 [this](Touch* touch) { return boxHoldsPoint(Btn_Close->getBoundingBox(), TouchPoint(touch)); }});
     if (isIphone5)
         Img_Wash_Bg->setScaleX(1.3f);
     return true;
