@@ -4,6 +4,7 @@
 #include "minigames/MiniGame12.h"
 #include "minigames/MiniGame13.h"
 #include "minigames/MiniGame18.h"
+#include "minigames/MiniGame19.h"
 #include "minigames/MiniGame2.h"
 #include "minigames/Minigame1.h"
 #include "minigames/Minigame11_TeasureDive.h"
@@ -34,7 +35,7 @@ const MiniGameRow kGames[] = {
     {13, "MiniGame15", standIn, true, &MiniGame_StandIn::Values},
     {14, "Minigame_16DiggingForWorms", standIn, true, &MiniGame_StandIn::Values},
     {15, "MiniGame18", MiniGame18::createScene, false, &MiniGame18::Values},
-    {16, "MiniGame19", standIn, true, &MiniGame_StandIn::Values},
+    {16, "MiniGame19", MiniGame19::createScene, false, &MiniGame19::Values},
     {17, "Minigame20_RockingRabbit", standIn, true, &MiniGame_StandIn::Values},
     {18, "Minigame21", standIn, true, &MiniGame_StandIn::Values},
     {19, "MiniGame22", standIn, true, &MiniGame_StandIn::Values},
