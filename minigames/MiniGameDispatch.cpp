@@ -3,6 +3,7 @@
 #include "minigames/MiniGame12.h"
 #include "minigames/MiniGame13.h"
 #include "minigames/MiniGame19.h"
+#include "minigames/MiniGame23.h"
 #include "minigames/MiniGame2.h"
 #include "minigames/Minigame1.h"
 #include "minigames/Minigame11_TeasureDive.h"
@@ -37,7 +38,7 @@ const MiniGameRow kGames[] = {
     {17, "Minigame20_RockingRabbit", standIn, true, &MiniGame_StandIn::Values},
     {18, "Minigame21", standIn, true, &MiniGame_StandIn::Values},
     {19, "MiniGame22", standIn, true, &MiniGame_StandIn::Values},
-    {20, "MiniGame23", standIn, true, &MiniGame_StandIn::Values},
+    {20, "MiniGame23", MiniGame23::createScene, false, &MiniGame23::Values},
 };
 
 } // namespace
