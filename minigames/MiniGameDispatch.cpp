@@ -1,12 +1,16 @@
 #include "minigames/MiniGameDispatch.h"
 
+#include "minigames/MiniGame10.h"
 #include "minigames/MiniGame12.h"
 #include "minigames/MiniGame13.h"
+#include "minigames/MiniGame18.h"
 #include "minigames/MiniGame19.h"
 #include "minigames/MiniGame23.h"
 #include "minigames/MiniGame2.h"
 #include "minigames/Minigame1.h"
 #include "minigames/Minigame11_TeasureDive.h"
+#include "minigames/Minigame20_RockingRabbit.h"
+#include "minigames/Minigame21.h"
 #include "minigames/MiniGame_StandIn.h"
 
 namespace {
@@ -27,16 +31,16 @@ const MiniGameRow kGames[] = {
     {6, "Minigame6", standIn, true, &MiniGame_StandIn::Values},
     {7, "Minigame8", standIn, true, &MiniGame_StandIn::Values},
     {8, "MiniGame9", standIn, true, &MiniGame_StandIn::Values},
-    {9, "MiniGame10", standIn, true, &MiniGame_StandIn::Values},
+    {9, "MiniGame10", MiniGame10::createScene, false, &MiniGame10::Values},
     {10, "Minigame11_TeasureDive", Minigame11_TeasureDive::createScene, false, &Minigame11_TeasureDive::Values},
     {11, "MiniGame12", MiniGame12::createScene, false, &MiniGame12::Values},
     {12, "MiniGame13", MiniGame13::createScene, false, &MiniGame13::Values},
     {13, "MiniGame15", standIn, true, &MiniGame_StandIn::Values},
     {14, "Minigame_16DiggingForWorms", standIn, true, &MiniGame_StandIn::Values},
-    {15, "MiniGame18", standIn, true, &MiniGame_StandIn::Values},
+    {15, "MiniGame18", MiniGame18::createScene, false, &MiniGame18::Values},
     {16, "MiniGame19", MiniGame19::createScene, false, &MiniGame19::Values},
-    {17, "Minigame20_RockingRabbit", standIn, true, &MiniGame_StandIn::Values},
-    {18, "Minigame21", standIn, true, &MiniGame_StandIn::Values},
+    {17, "Minigame20_RockingRabbit", Minigame20_RockingRabbit::createScene, false, &Minigame20_RockingRabbit::Values},
+    {18, "Minigame21", Minigame21::createScene, false, &Minigame21::Values},
     {19, "MiniGame22", standIn, true, &MiniGame_StandIn::Values},
     {20, "MiniGame23", MiniGame23::createScene, false, &MiniGame23::Values},
 };
