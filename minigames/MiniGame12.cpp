@@ -1,6 +1,5 @@
 #include "minigames/MiniGame12.h"
 
-#include "minigames/CommonScreen.h"
 #include "minigames/MiniGameWin.h"
 
 namespace {
@@ -241,7 +240,7 @@ void MiniGame12::win()
 
 void MiniGame12::ViewCallFunction(float)
 {
-    Director::getInstance()->replaceScene(CommonScreen::createScene());
+    ShowResultScreen(false);
     unscheduleAllCallbacks();
 }
 

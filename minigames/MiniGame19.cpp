@@ -1,6 +1,5 @@
 #include "minigames/MiniGame19.h"
 
-#include "minigames/CommonScreen.h"
 #include "minigames/MiniGameWin.h"
 #include "pet/UILayer.h"
 
@@ -282,5 +281,5 @@ void MiniGame19::win()
 
 void MiniGame19::ViewCallFunction(float)
 {
-    Director::getInstance()->replaceScene(CommonScreen::createScene());
+    ShowResultScreen(false);
 }

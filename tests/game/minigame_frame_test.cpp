@@ -675,7 +675,7 @@ TEST_F(MiniGameFrameTest, TheDispatchStartsEachNumberWithoutATransition)
         EXPECT_FALSE(inTransition());
     }
     EXPECT_EQ(int(MiniGameTable().size()), 20);
-    EXPECT_TRUE(sceneIs<MiniGame_StandIn>());
+    EXPECT_EQ(sceneIs<MiniGame_StandIn>(), MiniGameTable().back().standsIn) << "the last number's game runs";
 }
 
 TEST_F(MiniGameFrameTest, TheDispatchDoesNothingForZeroAndTwentyOne)
