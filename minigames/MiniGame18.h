@@ -50,6 +50,7 @@ public:
 protected:
     MiniGame18() = default;
     void buildGame() override;
+    bool HoldsDrag() const override { return Game_State == Dragging; }
 
 private:
     void buildWorld();

@@ -282,6 +282,11 @@ bool Minigame1::onTouchesBegan(Touch* touch, Event*)
     return true;
 }
 
+bool Minigame1::HoldsDrag() const
+{
+    return Img_Drag_Fish && Img_Drag_Fish->getTag() == kDragging;
+}
+
 void Minigame1::onTouchesMoved(Touch* touch, Event*)
 {
     Touch_Pos = TouchInLayer(touch);

@@ -74,6 +74,7 @@ public:
 protected:
     Minigame1() = default;
     void buildGame() override;
+    bool HoldsDrag() const override;
     void afterStep(InitStep step) override;
 
 private:

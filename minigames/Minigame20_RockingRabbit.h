@@ -61,6 +61,7 @@ public:
 protected:
     Minigame20_RockingRabbit() = default;
     void buildGame() override;
+    bool HoldsDrag() const override { return Is_Dragging == 1; }
     std::vector<Sprite*> squeezedSprites() override { return {Img_Bg}; }
 
 private:

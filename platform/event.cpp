@@ -478,10 +478,11 @@ std::vector<EventListener*> EventDispatcher::getListenersForTarget(const Node* t
 // touch but the one whose handler switched input off is cancelled (it ends
 // like a lift at its last point) once the event being dispatched, or the
 // frame step that switched input off, is done, in the same frame; its later
-// moves and lift are dropped. This is the one departure from "while input is
-// off no listener receives events": without it a finger held through a lock
-// or a transition would leave its scene holding a thing no lift will release.
-// A listener's own setEnabled(false) cancels nothing.
+// moves and lift are dropped. This departs from "while it is off no touch or
+// key listener of any layer receives events" only by that one cancel: without
+// it a finger held through a lock or a transition would leave its scene
+// holding a thing no lift will ever release. A listener's own
+// setEnabled(false) cancels nothing.
 void EventDispatcher::setEnabled(bool enabled)
 {
     if (_enabled == enabled)

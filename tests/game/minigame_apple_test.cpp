@@ -168,6 +168,21 @@ TEST_F(AppleGameTest, TheTopBarHidesWhileTheBirdIsDragged)
     EXPECT_TRUE(game->Ui_Layer->Btn_Home->isVisible());
 }
 
+TEST_F(AppleGameTest, TheDraggedBirdFollowsOneFingerAndASecondFingersLiftEndsNothing)
+{
+    Vec2 bird = game->Img_Bird->getPosition();
+    touchDown(bird);
+    touchMove(bird + Vec2(-50, 0));
+    tap(Vec2(800, 300), 1);
+    EXPECT_TRUE(game->Is_Dragging);
+    EXPECT_FALSE(game->Ui_Layer->isVisible()) << "the bar stays hidden for the drag";
+    touchMove(bird + Vec2(-90, 0));
+    EXPECT_FLOAT_EQ(game->Img_Bird->getPositionX(), bird.x - 90);
+    touchUp(bird + Vec2(-90, 0));
+    EXPECT_FALSE(game->Is_Dragging);
+    EXPECT_TRUE(game->Ui_Layer->isVisible());
+}
+
 TEST_F(AppleGameTest, AHomePressWhoseBarADragHidDuringItsPulseOpensNoPopup)
 {
     advanceSeconds(1);
