@@ -3,6 +3,8 @@
 #include "minigames/MiniGame12.h"
 #include "minigames/MiniGame13.h"
 #include "minigames/MiniGame2.h"
+#include "minigames/Minigame1.h"
+#include "minigames/Minigame11_TeasureDive.h"
 #include "minigames/MiniGame_StandIn.h"
 
 namespace {
@@ -15,7 +17,7 @@ Scene* standIn()
 // Each game's row is the one place that names it: its number, class, scene
 // and values row.
 const MiniGameRow kGames[] = {
-    {1, "Minigame1", standIn, true, &MiniGame_StandIn::Values},
+    {1, "Minigame1", Minigame1::createScene, false, &Minigame1::Values},
     {2, "MiniGame2", MiniGame2::createScene, false, &MiniGame2::Values},
     {3, "Minigame3", standIn, true, &MiniGame_StandIn::Values},
     {4, "MiniGame_4ForstBite", standIn, true, &MiniGame_StandIn::Values},
@@ -24,7 +26,7 @@ const MiniGameRow kGames[] = {
     {7, "Minigame8", standIn, true, &MiniGame_StandIn::Values},
     {8, "MiniGame9", standIn, true, &MiniGame_StandIn::Values},
     {9, "MiniGame10", standIn, true, &MiniGame_StandIn::Values},
-    {10, "Minigame11_TeasureDive", standIn, true, &MiniGame_StandIn::Values},
+    {10, "Minigame11_TeasureDive", Minigame11_TeasureDive::createScene, false, &Minigame11_TeasureDive::Values},
     {11, "MiniGame12", MiniGame12::createScene, false, &MiniGame12::Values},
     {12, "MiniGame13", MiniGame13::createScene, false, &MiniGame13::Values},
     {13, "MiniGame15", standIn, true, &MiniGame_StandIn::Values},

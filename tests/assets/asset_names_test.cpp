@@ -120,6 +120,10 @@ const std::map<std::string, std::vector<std::vector<std::string>>> kFormatValues
     {"Common_Bird_Anim%d.png", {numbers(1, 9)}},
 
     // ---- Minigame1 (menu 1)
+    // The cannon's barrel, base and back; the water strip's frames; the ripple's frames.
+    {"Minigame_Canon_%d.png", {numbers(1, 3)}},
+    {"Mini1_water_%d.png", {numbers(1, 20)}},
+    {"Minigame1_Rippal_Anim%d.png", {numbers(3, 20)}},
 
     // ---- Minigame3 (menu 3)
 
