@@ -6,6 +6,7 @@
 #include "minigames/MiniGame18.h"
 #include "minigames/MiniGame19.h"
 #include "minigames/MiniGame2.h"
+#include "minigames/MiniGame_4ForstBite.h"
 #include "minigames/Minigame1.h"
 #include "minigames/Minigame11_TeasureDive.h"
 #include "minigames/Minigame20_RockingRabbit.h"
@@ -25,7 +26,7 @@ const MiniGameRow kGames[] = {
     {1, "Minigame1", Minigame1::createScene, false, &Minigame1::Values},
     {2, "MiniGame2", MiniGame2::createScene, false, &MiniGame2::Values},
     {3, "Minigame3", standIn, true, &MiniGame_StandIn::Values},
-    {4, "MiniGame_4ForstBite", standIn, true, &MiniGame_StandIn::Values},
+    {4, "MiniGame_4ForstBite", MiniGame_4ForstBite::createScene, false, &MiniGame_4ForstBite::Values},
     {5, "Minigame5", standIn, true, &MiniGame_StandIn::Values},
     {6, "Minigame6", standIn, true, &MiniGame_StandIn::Values},
     {7, "Minigame8", standIn, true, &MiniGame_StandIn::Values},

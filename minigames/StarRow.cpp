@@ -85,3 +85,23 @@ void ClearStars(const StarRow& row, int& count, const char* sound)
     if (sound)
         SimpleAudioEngine::getInstance()->playEffect(sound, false, 1.0f, 0.0f, 1.0f);
 }
+
+void BuildOverlayStarRow(Node* game, const OverlayStarRow& row, const std::vector<Vec2>& positions, int z)
+{
+    for (int i = 0; i < row.size && i < int(positions.size()); ++i) {
+        row.empty[i] = createSprite(game, row.images.empty, positions[i], z);
+        row.full[i] = createSprite(game, row.images.earned, positions[i], z);
+        row.full[i]->setScale(0);
+    }
+}
+
+bool EarnOverlayStar(const OverlayStarRow& row, int& count, float peak)
+{
+    if (count < 0 || count >= row.size || !row.full[count])
+        return false;
+    SimpleAudioEngine::getInstance()->playEffect(kEarnSound, false, 1.0f, 0.0f, 1.0f);
+    row.full[count]->runAction(
+        Sequence::create(ScaleTo::create(kPulseStep, peak), ScaleTo::create(kPulseStep, 1), nullptr));
+    ++count;
+    return true;
+}

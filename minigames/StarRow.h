@@ -62,3 +62,22 @@ bool EarnStar(Node* game, const StarRow& row, int& count, const StarEarn& how);
 // Every slot shows the empty image again and count returns to 0; the sound
 // plays when given.
 void ClearStars(const StarRow& row, int& count, const char* sound);
+
+// A row whose earned star is a second sprite over each slot (the games'
+// Img_Star_Empty and Img_Star_Full): the slots always show the empty image,
+// the earned sprites over them wait at scale 0.
+struct OverlayStarRow {
+    Sprite** empty = nullptr;
+    Sprite** full = nullptr;
+    int size = 0;
+    StarImages images{};
+};
+
+// Both sprites of each slot at its position, added to `game` at z (the
+// empty one first), the earned one then at scale 0.
+void BuildOverlayStarRow(Node* game, const OverlayStarRow& row, const std::vector<Vec2>& positions, int z);
+
+// "Star Collect.mp3" plays, the earned sprite over slot `count` grows to
+// `peak` and settles at 1 (0.1 s each), and count goes up by one. Returns
+// false, doing nothing, when the row is full.
+bool EarnOverlayStar(const OverlayStarRow& row, int& count, float peak);

@@ -162,13 +162,16 @@ TEST_P(MiniGameFrameGameTest, TheBackKeyDoesNothingBeforeOrAfterItsListenerIsOn)
 {
     start();
     Node* game = runningScene()->getTopLayer();
+    auto* framed = dynamic_cast<MiniGameFrame*>(game);
+    ASSERT_NE(framed, nullptr);
     back();
-    advanceSeconds(2.1);
+    advanceSeconds(framed->values().keyBackDelay + 0.1);  // the game's own delay
     back();
     advanceSeconds(0.5);
     EXPECT_EQ(runningScene()->getTopLayer(), game);
     auto* frame = dynamic_cast<MiniGameFrame*>(game);
     ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->Key_Listener, nullptr);
     EXPECT_TRUE(frame->Key_Listener->isEnabled());
 }
 
@@ -419,6 +422,42 @@ TEST_F(MiniGameFrameTest, ADelayedStarChangesOnlyAfterItsDelay)
     EXPECT_EQ(audioLog().effectsPlayed("Star Collect.mp3"), 1);
     advanceSeconds(0.3);
     EXPECT_FLOAT_EQ(game->Img_Star[0]->getScale(), 1.0f);
+}
+
+TEST_F(MiniGameFrameTest, AnOverlayRowPopsEachEarnedStarOverItsSlotUpToTheLast)
+{
+    Scene* scene = Scene::create();
+    Layer* game = Layer::create();
+    scene->addChild(game);
+    run(scene);
+    Sprite* empty[4] = {};
+    Sprite* full[4] = {};  // one spare entry: nothing may write it
+    OverlayStarRow row{empty, full, 3, kFrostBiteStars};
+    BuildOverlayStarRow(game, row, {Vec2(60, 714), Vec2(160, 714), Vec2(260, 714)}, 5);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(empty[i]->getFileName(), "4FrostBite_star2.png");
+        EXPECT_EQ(full[i]->getPosition(), empty[i]->getPosition());
+        EXPECT_EQ(full[i]->getLocalZOrder(), 5);
+        EXPECT_FLOAT_EQ(full[i]->getScale(), 0);
+    }
+    int count = 0;
+    EXPECT_TRUE(EarnOverlayStar(row, count, 1.05f));
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(audioLog().effectsPlayed("Star Collect.mp3"), 1);
+    float peak = 0;
+    for (int frame = 0; frame < 15; ++frame) {
+        advance();
+        peak = std::max(peak, full[0]->getScale());
+    }
+    EXPECT_NEAR(peak, 1.05f, 0.01f);
+    EXPECT_FLOAT_EQ(full[0]->getScale(), 1);
+    EXPECT_FLOAT_EQ(full[1]->getScale(), 0);
+    EXPECT_TRUE(EarnOverlayStar(row, count, 1.05f));
+    EXPECT_TRUE(EarnOverlayStar(row, count, 1.05f));
+    EXPECT_FALSE(EarnOverlayStar(row, count, 1.05f)) << "a full row earns nothing";
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(full[3], nullptr);
+    EXPECT_EQ(audioLog().effectsPlayed("Star Collect.mp3"), 3);
 }
 
 // ---- the win steps -----------------------------------------------------------------

@@ -98,7 +98,7 @@ def bar_x_on_screen(cls, x):
 # The exit popup over a mini-game: its x in the top bar by the game's menu number
 # (its scale X stays 1 but for 13 and 15, about the bar's centre), and its buttons' x in it.
 POPUP_X = {1: 110, 5: 110, 10: 110, 11: 110, 12: 110, 14: 110, 16: 110, 17: 110, 18: 44, 19: 44, 20: 44,
-           6: 35, 7: 35, 8: 35, 9: 35, 13: 160, 15: 25}
+           6: 35, 7: 35, 8: 35, 9: 35, 13: 160, 15: 25, 4: 0}
 POPUP_SCALE = {13: 0.9, 15: 0.9}
 POPUP_YES_X, POPUP_NO_X = 745, 887 + 140  # "No" moves 140 right while no more-apps button shows
 POPUP_Y = 500
