@@ -14,11 +14,6 @@ const Vec2 kWindowCentre(512, 384);
 constexpr float kSqueeze = 0.8f;
 constexpr float kCrossFade = 0.6f;
 
-EventDispatcher* dispatcher()
-{
-    return Director::getInstance()->getEventDispatcher();
-}
-
 void OpenHall(HallTransition transition)
 {
     Scene* hall = Hospital_MainView::createScene();
