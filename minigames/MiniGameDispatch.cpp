@@ -6,6 +6,7 @@
 #include "minigames/MiniGame18.h"
 #include "minigames/MiniGame19.h"
 #include "minigames/MiniGame2.h"
+#include "minigames/MiniGame22.h"
 #include "minigames/MiniGame23.h"
 #include "minigames/MiniGame_4ForstBite.h"
 #include "minigames/MiniGame_StandIn.h"
@@ -47,7 +48,7 @@ const MiniGameRow kGames[] = {
     {16, "MiniGame19", MiniGame19::createScene, false, &MiniGame19::Values},
     {17, "Minigame20_RockingRabbit", Minigame20_RockingRabbit::createScene, false, &Minigame20_RockingRabbit::Values},
     {18, "Minigame21", Minigame21::createScene, false, &Minigame21::Values},
-    {19, "MiniGame22", standIn, true, &MiniGame_StandIn::Values},
+    {19, "MiniGame22", MiniGame22::createScene, false, &MiniGame22::Values},
     {20, "MiniGame23", MiniGame23::createScene, false, &MiniGame23::Values},
 };
 
