@@ -9,6 +9,8 @@
 #include "minigames/MiniGame2.h"
 #include "minigames/Minigame1.h"
 #include "minigames/Minigame11_TeasureDive.h"
+#include "minigames/Minigame20_RockingRabbit.h"
+#include "minigames/Minigame21.h"
 #include "minigames/MiniGame_StandIn.h"
 
 namespace {
@@ -37,8 +39,8 @@ const MiniGameRow kGames[] = {
     {14, "Minigame_16DiggingForWorms", standIn, true, &MiniGame_StandIn::Values},
     {15, "MiniGame18", MiniGame18::createScene, false, &MiniGame18::Values},
     {16, "MiniGame19", MiniGame19::createScene, false, &MiniGame19::Values},
-    {17, "Minigame20_RockingRabbit", standIn, true, &MiniGame_StandIn::Values},
-    {18, "Minigame21", standIn, true, &MiniGame_StandIn::Values},
+    {17, "Minigame20_RockingRabbit", Minigame20_RockingRabbit::createScene, false, &Minigame20_RockingRabbit::Values},
+    {18, "Minigame21", Minigame21::createScene, false, &Minigame21::Values},
     {19, "MiniGame22", standIn, true, &MiniGame_StandIn::Values},
     {20, "MiniGame23", standIn, true, &MiniGame_StandIn::Values},
 };

@@ -6,6 +6,8 @@ constexpr const char* kEarnSound = "Star Collect.mp3";
 constexpr float kPulseScale = 0.7f;
 constexpr float kPulseStep = 0.1f;
 constexpr float kGrowTime = 0.3f;
+constexpr float kSwellStep = 0.3f;
+constexpr float kSwellScale = 0.9f;
 
 void showEarned(Node* game, const StarRow& row, int index, const StarEarn& how)
 {
@@ -29,6 +31,12 @@ void showEarned(Node* game, const StarRow& row, int index, const StarEarn& how)
                                            SoundAction::create(kEarnSound, how.soundDuration, 0), nullptr));
         return;
     }
+    case StarEarn::Show::SwellImageChange:
+        slot->runAction(Spawn::create(
+            Sequence::create(ScaleTo::create(kSwellStep, kSwellScale), ScaleTo::create(kSwellStep, 1), nullptr),
+            ImageChange::create(row.images.earned, how.delay), SoundAction::create(kEarnSound, how.soundDuration, 0),
+            nullptr));
+        return;
     }
     if (how.soundDuration > 0)
         game->runAction(Sequence::create(DelayTime::create(how.delay),

@@ -28,6 +28,8 @@ struct StarEarn {
         ImageChangePulse,  // after `delay`: the image changes, then a pulse to 0.7 u and back (0.1 s each)
         GrowEarned,        // after `delay` the earned sprite over the slot grows from 0 to 1 (ease back
                            // out, 0.3 s), then "Star Collect.mp3" as a SoundAction of soundDuration on it
+        SwellImageChange,  // together on the slot: scale to 0.9 and back to 1 (0.3 s each), the image
+                           // changing after `delay`, and "Star Collect.mp3" as a SoundAction of soundDuration
     };
     Show show = Show::AtOnce;
     float delay = 0;

@@ -18,6 +18,8 @@
 #include "kitchen/KitchenView.h"
 #include "minigames/MiniGame12.h"
 #include "minigames/MiniGame19.h"
+#include "minigames/Minigame20_RockingRabbit.h"
+#include "minigames/Minigame21.h"
 #include "minigames/MinigameLevel_Screen.h"
 #include "pet/UILayer.h"
 #include "rooms/DressupView.h"
@@ -175,8 +177,14 @@ const std::map<std::string, std::vector<std::vector<std::string>>> kFormatValues
     {"mirror_mounster_eyeOpenMiddle%d.png", {numbers(1, 3)}},
 
     // ---- Minigame20_RockingRabbit (menu 17)
+    // The pieces of the 3 x 4 puzzle by row and column, and its one picture.
+    {"Puzzle_%d %d_r_%d_c_%d.png",
+     {{"3"}, {"4"}, numbers(1, Minigame20_RockingRabbit::kRows), numbers(1, Minigame20_RockingRabbit::kColumns)}},
+    {"Original_Image_%d.png", {{"1"}}},
 
     // ---- Minigame21 (menu 18)
+    // The three objects buried in the holes and wanted in the bubble.
+    {"Minigame21_Item%d.png", {numbers(1, Minigame21::kHoles)}},
 
     // ---- MiniGame22 (menu 19)
 
