@@ -3,6 +3,7 @@
 #include "minigames/MiniGame10.h"
 #include "minigames/MiniGame12.h"
 #include "minigames/MiniGame13.h"
+#include "minigames/MiniGame15.h"
 #include "minigames/MiniGame18.h"
 #include "minigames/MiniGame19.h"
 #include "minigames/MiniGame2.h"
@@ -42,7 +43,7 @@ const MiniGameRow kGames[] = {
     {10, "Minigame11_TeasureDive", Minigame11_TeasureDive::createScene, false, &Minigame11_TeasureDive::Values},
     {11, "MiniGame12", MiniGame12::createScene, false, &MiniGame12::Values},
     {12, "MiniGame13", MiniGame13::createScene, false, &MiniGame13::Values},
-    {13, "MiniGame15", standIn, true, &MiniGame_StandIn::Values},
+    {13, "MiniGame15", MiniGame15::createScene, false, &MiniGame15::Values},
     {14, "Minigame_16DiggingForWorms", Minigame_16DiggingForWorms::createScene, false, &Minigame_16DiggingForWorms::Values},
     {15, "MiniGame18", MiniGame18::createScene, false, &MiniGame18::Values},
     {16, "MiniGame19", MiniGame19::createScene, false, &MiniGame19::Values},
