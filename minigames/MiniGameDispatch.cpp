@@ -1,5 +1,6 @@
 #include "minigames/MiniGameDispatch.h"
 
+#include "minigames/MiniGame12.h"
 #include "minigames/MiniGame2.h"
 #include "minigames/MiniGame_StandIn.h"
 
@@ -23,7 +24,7 @@ const MiniGameRow kGames[] = {
     {8, "MiniGame9", standIn, true, &MiniGame_StandIn::Values},
     {9, "MiniGame10", standIn, true, &MiniGame_StandIn::Values},
     {10, "Minigame11_TeasureDive", standIn, true, &MiniGame_StandIn::Values},
-    {11, "MiniGame12", standIn, true, &MiniGame_StandIn::Values},
+    {11, "MiniGame12", MiniGame12::createScene, false, &MiniGame12::Values},
     {12, "MiniGame13", standIn, true, &MiniGame_StandIn::Values},
     {13, "MiniGame15", standIn, true, &MiniGame_StandIn::Values},
     {14, "Minigame_16DiggingForWorms", standIn, true, &MiniGame_StandIn::Values},

@@ -16,6 +16,7 @@
 #include "assets/asset_scan.h"
 #include "kitchen/FoodEffects.h"
 #include "kitchen/KitchenView.h"
+#include "minigames/MiniGame12.h"
 #include "minigames/MinigameLevel_Screen.h"
 #include "pet/UILayer.h"
 #include "rooms/DressupView.h"
@@ -137,6 +138,10 @@ const std::map<std::string, std::vector<std::vector<std::string>>> kFormatValues
     // ---- Minigame11_TeasureDive (menu 10)
 
     // ---- MiniGame12 (menu 11)
+    // The five rocket kinds and their shapes.
+    {"Simpleshape%d.png", {numbers(1, MiniGame12::kRockets)}},
+    {"Space_%d.json", {numbers(1, MiniGame12::kRockets)}},
+    {"Space_%d.atlas", {numbers(1, MiniGame12::kRockets)}},
 
     // ---- MiniGame13 (menu 12)
 

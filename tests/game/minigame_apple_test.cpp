@@ -200,4 +200,20 @@ TEST_F(AppleGameTest, TheTenthAppleWinsAndTheResultFollowsTwoSecondsLater)
     EXPECT_LE(audioLog().effectsPlayed("Apple Down.mp3"), drops + 1) << "the drops stop 1 s after the win";
 }
 
+TEST_F(AppleGameTest, NoAppleDropsOnceTheWinHasStoppedTheDrops)
+{
+    for (int apple = 1; apple <= MiniGame2::kApples; ++apple) {
+        ASSERT_TRUE(catchNextApple()) << apple;
+        releaseAt(500);
+    }
+    advanceSeconds(1.05);
+    int drops = audioLog().effectsPlayed("Apple Down.mp3");
+    // Hold the game on screen past its way to the result screen: only the
+    // stopped drop timer can keep apples from falling now.
+    game->stopAllActions();
+    advanceSeconds(8);
+    ASSERT_TRUE(sceneIs<MiniGame2>());
+    EXPECT_EQ(audioLog().effectsPlayed("Apple Down.mp3"), drops);
+}
+
 } // namespace

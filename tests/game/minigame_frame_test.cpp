@@ -9,6 +9,7 @@
 #include "minigames/CatDressing.h"
 #include "minigames/MiniGameDispatch.h"
 #include "minigames/MiniGameFrame.h"
+#include "minigames/MiniGameWin.h"
 #include "minigames/StarRow.h"
 #include "minigames_fixture.h"
 #include "pet/ExitPopUp.h"
@@ -46,6 +47,40 @@ public:
 
 protected:
     LoopingGame() = default;
+};
+
+// A game whose values row the test sets before making it; its hooks record
+// the order init runs them in.
+class ProbeGame : public MiniGameFrame {
+public:
+    CREATE_FUNC(ProbeGame)
+    static inline MiniGameValues Row;
+    static inline std::vector<std::string> Steps;
+    const MiniGameValues& values() const override { return Row; }
+    Sprite* Img_Bg = nullptr;
+
+protected:
+    ProbeGame() = default;
+    void buildGame() override
+    {
+        Steps.push_back("objects");
+        Img_Bg = createSprite(this, "commonBackground.png", Vec2(512, 384));
+    }
+    std::vector<Sprite*> squeezedSprites() override
+    {
+        Steps.push_back("squeezed sprites");
+        return {Img_Bg};
+    }
+    void scheduleGame() override { Steps.push_back("game schedules"); }
+    void beforeStep(InitStep step) override { Steps.push_back("before " + std::to_string(int(step))); }
+    void afterStep(InitStep step) override
+    {
+        std::string made = step == InitStep::TopBar && Ui_Layer ? " bar"
+                           : step == InitStep::KeyListener && Key_Listener ? " key"
+                           : step == InitStep::TouchListener && Touch_Listener ? " touch"
+                                                                               : "";
+        Steps.push_back("after " + std::to_string(int(step)) + made);
+    }
 };
 
 class MiniGameFrameTest : public MiniGamesTest {
@@ -116,8 +151,10 @@ TEST_P(MiniGameFrameGameTest, OnlyTheHomeButtonOfTheTopBarShows)
     EXPECT_FALSE(bar->Img_Progress_Bar->isVisible());
     for (int i = 0; i < UILayer::kNeedButtons; ++i)
         EXPECT_FALSE(bar->Btn_Need[i]->isVisible()) << i;
-    EXPECT_FLOAT_EQ(bar->getPositionX(), -44);
-    EXPECT_FLOAT_EQ(bar->getScaleX(), 0.8f);
+    // Placed by the game's own values row (sx is 1 here).
+    const TopBarPlacement& place = static_cast<MiniGameFrame*>(bar->getParent())->values().topBar;
+    EXPECT_FLOAT_EQ(bar->getPositionX(), -place.shiftLeft);
+    EXPECT_FLOAT_EQ(bar->getScaleX(), place.scaleXFactor > 0 ? place.scaleXFactor : 1.0f);
     EXPECT_TRUE(dispatcher()->isEnabled());
 }
 
@@ -200,6 +237,111 @@ TEST_F(MiniGameFrameTest, ACancelledTouchEndsLikeATouchEnd)
     EXPECT_FALSE(game->Is_Dragging);
 }
 
+// ---- the values row -----------------------------------------------------------
+
+TEST_F(MiniGameFrameTest, InitRunsTheStepsInTheirOrderWithTheHooksInside)
+{
+    ProbeGame::Row = MiniGameValues{};
+    ProbeGame::Row.squeezeWiden = 1.25f;
+    ProbeGame::Steps.clear();
+    Which_Minigame_Selected = 5;
+    run(MakeScene<ProbeGame>());
+    const std::vector<std::string> expected = {
+        "before 0", "after 0", "before 1", "after 1", "before 2", "after 2 bar",
+        "before 3", "objects", "after 3", "before 4", "squeezed sprites", "after 4",
+        "before 5", "game schedules", "after 5", "before 6", "after 6 key",
+        "before 7", "after 7 touch", "before 8", "after 8",
+    };
+    EXPECT_EQ(ProbeGame::Steps, expected);
+}
+
+// One field of the values row changed from the frame's defaults, and what it changes.
+struct ValuesCase {
+    const char* name;
+    void (*change)(MiniGameValues& v);
+    int promotionCalls;     // mainScreenFalse and hideMore
+    bool keyListenerAtOnce; // Key_Listener exists (disabled) right after init
+    double keyBackAt;       // s after init when Key_Listener is on
+    bool swallows;
+    bool inputOn;           // the dispatcher after init (switched off before)
+    float barX, barScaleX;
+    float layerScaleX, bgScaleX;
+    const char* vocal;      // the effect at vocalAt, or null for none within 3 s
+    double vocalAt;
+};
+
+void PrintTo(const ValuesCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const ValuesCase kValuesCases[] = {
+    {"defaults", [](MiniGameValues&) {}, 2, true, 2.0, false, true, -44, 0.8f, 1, 1, nullptr, 0},
+    {"no_promotions", [](MiniGameValues& v) { v.hidePromotions = false; }, 0, true, 2.0, false, true, -44, 0.8f, 1,
+     1, nullptr, 0},
+    {"key_made_when_due", [](MiniGameValues& v) { v.keyBack = KeyBackMode::MadeWhenDue; v.keyBackDelay = 1; }, 2,
+     false, 1.0, false, true, -44, 0.8f, 1, 1, nullptr, 0},
+    {"swallowing", [](MiniGameValues& v) { v.swallow = true; }, 2, true, 2.0, true, true, -44, 0.8f, 1, 1, nullptr,
+     0},
+    {"input_left_off", [](MiniGameValues& v) { v.inputOnAtEnd = false; }, 2, true, 2.0, false, false, -44, 0.8f, 1,
+     1, nullptr, 0},
+    {"bar_factor_alone", [](MiniGameValues& v) { v.topBar = {132, 0.85f, true}; }, 2, true, 2.0, false, true, -132,
+     0.85f, 1, 1, nullptr, 0},
+    {"bar_unscaled", [](MiniGameValues& v) { v.topBar = {0, 0}; }, 2, true, 2.0, false, true, 0, 1, 1, 1, nullptr,
+     0},
+    {"squeezed", [](MiniGameValues& v) { v.squeezeWiden = 1.3f; }, 2, true, 2.0, false, true, -44, 0.8f, 0.8f, 1.3f,
+     nullptr, 0},
+    {"vocal", [](MiniGameValues& v) { v.vocal = "Intro.mp3"; v.vocalDelay = 0.5f; }, 2, true, 2.0, false, true, -44,
+     0.8f, 1, 1, "Intro.mp3", 0.5},
+};
+
+class MiniGameValuesTest : public MiniGameFrameTest, public ::testing::WithParamInterface<ValuesCase> {};
+
+TEST_P(MiniGameValuesTest, EachFieldChangesItsStepOnly)
+{
+    const ValuesCase& c = GetParam();
+    ProbeGame::Row = MiniGameValues{};
+    ProbeGame::Row.vocal = nullptr;
+    c.change(ProbeGame::Row);
+    Which_Minigame_Selected = 5;
+    dispatcher()->setEnabled(false);
+    run(MakeScene<ProbeGame>());
+    auto* game = topLayer<ProbeGame>();
+    ASSERT_NE(game, nullptr);
+    // The top bar makes calls of its own: count the frame's only.
+    int promotionCalls = hostCallCount("mainScreenFalse") + hostCallCount("hideMore");
+    UILayer::create();
+    int barCalls = hostCallCount("mainScreenFalse") + hostCallCount("hideMore") - promotionCalls;
+    EXPECT_EQ(promotionCalls - barCalls, c.promotionCalls);
+    EXPECT_EQ(game->Key_Listener != nullptr, c.keyListenerAtOnce);
+    if (game->Key_Listener) {
+        EXPECT_FALSE(game->Key_Listener->isEnabled());
+    }
+    EXPECT_EQ(game->Touch_Listener->isSwallowTouches(), c.swallows);
+    EXPECT_EQ(dispatcher()->isEnabled(), c.inputOn);
+    EXPECT_FLOAT_EQ(game->Ui_Layer->getPositionX(), c.barX);
+    EXPECT_FLOAT_EQ(game->Ui_Layer->getScaleX(), c.barScaleX);
+    EXPECT_FLOAT_EQ(game->getScaleX(), c.layerScaleX);
+    EXPECT_FLOAT_EQ(game->Img_Bg->getScaleX(), c.bgScaleX);
+    dispatcher()->setEnabled(true);
+
+    advanceSeconds(c.keyBackAt - 0.05);
+    EXPECT_TRUE(!game->Key_Listener || !game->Key_Listener->isEnabled());
+    advanceSeconds(0.1);
+    ASSERT_NE(game->Key_Listener, nullptr);
+    EXPECT_TRUE(game->Key_Listener->isEnabled());
+
+    ProbeGame::Row.vocal = nullptr;
+    if (c.vocal) {
+        EXPECT_EQ(audioLog().effectsPlayed(c.vocal), 1);
+    }
+    advanceSeconds(3);
+    EXPECT_EQ(audioLog().effectsPlayed(""), 0) << "a game without a vocal plays nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Frame, MiniGameValuesTest, ::testing::ValuesIn(kValuesCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- the star row ------------------------------------------------------------
 
 struct StarCase {
@@ -207,6 +349,11 @@ struct StarCase {
     StarImages images;
     StarEarn earn;
 };
+
+void PrintTo(const StarCase& c, std::ostream* out)
+{
+    *out << c.size << " stars " << c.images.earned;
+}
 
 class MiniGameStarRowTest : public MiniGameFrameTest, public ::testing::WithParamInterface<StarCase> {};
 
@@ -217,7 +364,9 @@ TEST_P(MiniGameStarRowTest, EarnsUpToTheLastSlotThenNothingAndClears)
     Layer* game = Layer::create();
     scene->addChild(game);
     run(scene);
-    std::vector<Sprite*> slots(c.size + 1, nullptr);  // one spare entry: nothing may write it
+    // One sprite past the row: a full row must not write it.
+    std::vector<Sprite*> slots(c.size + 1, nullptr);
+    slots[c.size] = createSprite(game, "Spare.png", Vec2(0, 0));
     StarRow row{slots.data(), c.size, c.images};
     std::vector<Vec2> places;
     for (int i = 0; i < c.size; ++i)
@@ -235,7 +384,7 @@ TEST_P(MiniGameStarRowTest, EarnsUpToTheLastSlotThenNothingAndClears)
 
     EXPECT_FALSE(EarnStar(game, row, count, c.earn)) << "a full row earns nothing";
     EXPECT_EQ(count, c.size);
-    EXPECT_EQ(slots[c.size], nullptr);
+    EXPECT_EQ(slots[c.size]->getFileName(), "Spare.png");
     advanceSeconds(c.earn.delay + 0.3);
     EXPECT_EQ(audioLog().effectsPlayed("Star Collect.mp3"), c.size);
 
@@ -271,6 +420,47 @@ TEST_F(MiniGameFrameTest, ADelayedStarChangesOnlyAfterItsDelay)
     advanceSeconds(0.3);
     EXPECT_FLOAT_EQ(game->Img_Star[0]->getScale(), 1.0f);
 }
+
+// ---- the win steps -----------------------------------------------------------------
+
+struct ResultWayCase {
+    const char* name;
+    bool crossFade;
+    int transitions;
+    double arrives;  // s after the delay when the result screen is the running scene
+};
+
+void PrintTo(const ResultWayCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ResultScreenAfterTest : public MiniGameFrameTest, public ::testing::WithParamInterface<ResultWayCase> {};
+
+TEST_P(ResultScreenAfterTest, TheResultScreenComesAfterItsDelayAtOnceOrThroughTheCrossFade)
+{
+    const ResultWayCase& c = GetParam();
+    MiniGame2* game = startGame<MiniGame2>(2);
+    ResultScreenAfter(game, 1.5f, c.crossFade);
+    advanceSeconds(1.45);
+    EXPECT_TRUE(sceneIs<MiniGame2>());
+    EXPECT_EQ(transitions(), 0);
+    advanceSeconds(0.1);
+    EXPECT_EQ(transitions(), c.transitions);
+    if (c.crossFade) {
+        EXPECT_TRUE(inTransition()) << "fading";
+    }
+    advanceSeconds(c.arrives - 0.05);
+    EXPECT_TRUE(sceneIs<CommonScreen>());
+}
+
+const ResultWayCase kResultWays[] = {
+    {"at_once", false, 0, 0.05},
+    {"cross_fade", true, 1, 0.7},
+};
+
+INSTANTIATE_TEST_SUITE_P(Frame, ResultScreenAfterTest, ::testing::ValuesIn(kResultWays),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the cat dressings ------------------------------------------------------------
 

@@ -2,7 +2,7 @@
 # folder): every menu icon but 2, each through its popup's play to its game,
 # then home and yes back to the menu. Taps inside the menu's first 2 s and the
 # popup's first 2.5 s, and the back key, must change nothing.
-from roadscript import FPS, dispatch_rows, home_point, script
+from roadscript import FPS, bar_x_on_screen, dispatch_rows, home_point, script
 
 SLOT_X = [294, 510, 726]            # the three icon places in the menu squeezed to 80 %
 NEXT = (870, 384)
@@ -19,7 +19,7 @@ GAME = dispatch_rows()
 def yes_x(game):
     x, scale = PLACEMENT[game]
     in_bar = x + 512 + (745 - 512) * scale
-    return round(468 + (in_bar - 512) * 0.8)
+    return round(bar_x_on_screen(GAME[game], in_bar))
 
 
 def road(games):

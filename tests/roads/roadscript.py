@@ -79,3 +79,31 @@ def home_point(cls):
     if float(row.get("squeezeWiden", "0").rstrip("f")) > 0:
         x = 512 + _SQUEEZE * (x - 512)
     return (round(x, 1), 710)
+
+
+def bar_x_on_screen(cls, x):
+    """x of a point of the game's top bar (in the bar, on a wide screen) on the screen,
+    from the values row's top-bar placement and squeeze, as home_point places the home button."""
+    row = values_row(cls)
+    shift, factor = 44.0, 0.8
+    if "topBar" in row:
+        parts = [p.strip().rstrip("f") for p in row["topBar"].strip("{} ").split(",")]
+        shift, factor = float(parts[0]), float(parts[1])
+    x = x - shift if factor <= 0 else 512 + (x - 512) * factor - shift
+    if float(row.get("squeezeWiden", "0").rstrip("f")) > 0:
+        x = 512 + _SQUEEZE * (x - 512)
+    return round(x, 1)
+
+
+# The exit popup over a mini-game: its x in the top bar by the game's menu number
+# (its scale X stays 1 but for 13 and 15), and its buttons' x in it.
+POPUP_X = {1: 110, 5: 110, 10: 110, 11: 110, 12: 110, 14: 110, 16: 110, 17: 110, 18: 44, 19: 44, 20: 44,
+           6: 35, 7: 35, 8: 35, 9: 35}
+POPUP_YES_X, POPUP_NO_X = 745, 887 + 140  # "No" moves 140 right while no more-apps button shows
+POPUP_Y = 500
+
+
+def exit_popup_buttons(cls, number):
+    """The exit popup's yes and no buttons on the screen over game `number` of class `cls`."""
+    x = POPUP_X[number]
+    return ((bar_x_on_screen(cls, x + POPUP_YES_X), POPUP_Y), (bar_x_on_screen(cls, x + POPUP_NO_X), POPUP_Y))
