@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/Globals.h"
+#include "common/Globals.h"
 #include "bridge/demoClass.h"
 #include "common/SkeletonCache.h"
 #include "platform/audio.h"

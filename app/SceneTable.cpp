@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/Globals.h"
+#include "common/Globals.h"
 #include "app/LanguageSelection.h"
 #include "app/LevelScreen.h"
 #include "app/MainScreen.h"

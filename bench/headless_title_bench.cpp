@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
-#include "app/Globals.h"
+#include "common/Globals.h"
 #include "app/MainScreen.h"
 #include "platform/director.h"
 #include "platform/files.h"

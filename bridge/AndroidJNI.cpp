@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/Globals.h"
+#include "common/Globals.h"
 #include "platform/director.h"
 #include "platform/jni/jni_helper.h"
 #include "platform/log.h"

@@ -3,7 +3,7 @@
 // Each reads its arguments at once (a null String or array counts as empty;
 // every UTF string and local reference taken is released before it returns)
 // and posts its effect to the frame loop, where it runs at the start of the
-// next frame: the globals of app/Globals.h are written, the director paused
+// next frame: the globals of common/Globals.h are written, the director paused
 // or resumed, the host called back, all on the frame loop's thread. A Java
 // boolean is true when its low byte is not 0.
 #pragma once

@@ -34,7 +34,7 @@ using namespace lumen;
 #define CREATE_FUNC(T) LUMEN_CREATE_FUNC(T)
 #endif
 
-#include "app/Globals.h"
+#include "common/Globals.h"
 
 #include "common/DesignSpace.h"
 #include "common/FormattedText.h"

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "app/Globals.h"
+#include "common/Globals.h"
 #include "platform/log.h"
 #include "platform/settings.h"
 #include "platform/value.h"

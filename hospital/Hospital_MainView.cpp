@@ -9,8 +9,8 @@
 #include "pet/HUDLayer.h"
 #include "pet/HintAnimation.h"
 #include "pet/ParticleSetup.h"
-#include "rooms/BackToRoom.h"
-#include "rooms/RoomLayers.h"
+#include "common/BackToRoom.h"
+#include "common/RoomLayers.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "pet/HUDLayer.h"
 #include "pet/HintAnimation.h"
 #include "pet/ParticleSetup.h"
-#include "rooms/BackToRoom.h"
+#include "common/BackToRoom.h"
 #include "common/TouchBinding.h"
 
 namespace {

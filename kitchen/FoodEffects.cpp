@@ -1,6 +1,6 @@
 #include "kitchen/FoodEffects.h"
 
-#include "app/Globals.h"
+#include "common/Globals.h"
 #include "common/FormattedText.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include "kitchen/FoodEffects.h"
 #include "kitchen/FoodTableView.h"
-#include "kitchen/InputLock.h"
+#include "common/InputLock.h"
 #include "pet/ParticleSetup.h"
 #include "pet/UILayer.h"
 

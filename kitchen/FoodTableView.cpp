@@ -6,11 +6,10 @@
 
 #include "kitchen/FoodEffects.h"
 #include "kitchen/FoodSelectionPopup.h"
-#include "kitchen/InputLock.h"
-#include "kitchen/KitchenView.h"
+#include "common/InputLock.h"
+#include "kitchen/FoodTableRoom.h"
 #include "pet/HUDLayer.h"
 #include "pet/UILayer.h"
-#include "rooms/Phase1_BathView.h"
 
 namespace {
 
@@ -118,45 +117,35 @@ void FoodTableView::onKeyReleased(EventKeyboard::KeyCode, Event*) {}
 
 // ---- the room ---------------------------------------------------------------
 
+FoodTableRoom* FoodTableView::Room() const
+{
+    if (Which_Level != kKitchen && Which_Level != kBathroom)
+        return nullptr;
+    return dynamic_cast<FoodTableRoom*>(getParent());
+}
+
 HUDLayer* FoodTableView::RoomCat() const
 {
-    if (Which_Level == kKitchen)
-        if (auto* room = dynamic_cast<KitchenView*>(getParent()))
-            return room->Hud_Layer;
-    if (Which_Level == kBathroom)
-        if (auto* room = dynamic_cast<Phase1_BathView*>(getParent()))
-            return room->Hud_Layer;
-    return nullptr;
+    FoodTableRoom* room = Room();
+    return room ? room->TableCat() : nullptr;
 }
 
 UILayer* FoodTableView::RoomTopBar() const
 {
-    if (Which_Level == kKitchen)
-        if (auto* room = dynamic_cast<KitchenView*>(getParent()))
-            return room->Ui_Layer;
-    if (Which_Level == kBathroom)
-        if (auto* room = dynamic_cast<Phase1_BathView*>(getParent()))
-            return room->Ui_Layer;
-    return nullptr;
+    FoodTableRoom* room = Room();
+    return room ? room->TableTopBar() : nullptr;
 }
 
 Sprite* FoodTableView::RoomBackground() const
 {
-    if (Which_Level == kKitchen)
-        if (auto* room = dynamic_cast<KitchenView*>(getParent()))
-            return room->Img_Bg;
-    if (Which_Level == kBathroom)
-        if (auto* room = dynamic_cast<Phase1_BathView*>(getParent()))
-            return room->Img_Bg;
-    return nullptr;
+    FoodTableRoom* room = Room();
+    return room ? room->TableBackground() : nullptr;
 }
 
 Sprite* FoodTableView::RoomFridgeBag() const
 {
-    if (Which_Level == kKitchen)
-        if (auto* room = dynamic_cast<KitchenView*>(getParent()))
-            return room->Img_Fridge_Bag;
-    return nullptr;
+    FoodTableRoom* room = Room();
+    return room && Which_Level == kKitchen ? room->TableFridgeBag() : nullptr;
 }
 
 // ---- showing and building -----------------------------------------------------

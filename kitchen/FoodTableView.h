@@ -8,8 +8,8 @@
 // bottles; the mode is picked from Which_Level when the table is built. The
 // room sets Which_Level first and adds the table as its own direct child. The
 // table reaches the room's cat layer, top bar, background (its hover timer
-// runs there) and, in the kitchen, fridge bag through a checked cast of its
-// parent: under any other parent those effects are skipped.
+// runs there) and, in the kitchen, fridge bag through its parent's
+// FoodTableRoom side: under any other parent those effects are skipped.
 //
 // Every touch is taken and ignored while the table is hidden; the listener
 // does not swallow, so the room sees the same touches.
@@ -18,6 +18,7 @@
 #include "common/GameCommon.h"
 
 class FoodSelectionPopup;
+class FoodTableRoom;
 class HUDLayer;
 class UILayer;
 
@@ -67,8 +68,9 @@ public:
     void EnabledKeyBack(float dt);
     void Touch_Enable(float dt);
 
-    // The room's layers the table drives; null where the parent is not the
-    // room Which_Level names.
+    // The room's layers the table drives; null where the parent is not a
+    // room of the table or Which_Level names no such room.
+    FoodTableRoom* Room() const;
     HUDLayer* RoomCat() const;
     UILayer* RoomTopBar() const;
     Sprite* RoomBackground() const;

@@ -5,13 +5,13 @@
 
 #include "kitchen/FoodSelectionPopup.h"
 #include "kitchen/FoodTableView.h"
-#include "kitchen/InputLock.h"
+#include "common/InputLock.h"
 #include "kitchen/Kitchen_BurgurView.h"
 #include "pet/Common_DirtView.h"
 #include "pet/HUDLayer.h"
 #include "pet/HintAnimation.h"
 #include "pet/UILayer.h"
-#include "rooms/RoomLayers.h"
+#include "common/RoomLayers.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #pragma once
 
 #include "common/GameCommon.h"
+#include "kitchen/FoodTableRoom.h"
 
 class Common_DirtView;
 class FoodTableView;
@@ -24,7 +25,7 @@ class HintAnimation;
 class HUDLayer;
 class UILayer;
 
-class KitchenView : public Layer {
+class KitchenView : public Layer, public FoodTableRoom {
 public:
     static constexpr int kJars = 3;
     static constexpr int kBowls = 4;
@@ -37,6 +38,12 @@ public:
     CREATE_FUNC(KitchenView)
 
     ~KitchenView() override;
+
+    // The feeding table's view of the room.
+    HUDLayer* TableCat() const override { return Hud_Layer; }
+    UILayer* TableTopBar() const override { return Ui_Layer; }
+    Sprite* TableBackground() const override { return Img_Bg; }
+    Sprite* TableFridgeBag() const override { return Img_Fridge_Bag; }
     // Names room 2, builds the shared layers, the props and the feeding table.
     bool init() override;
     // Input on: a lock left pending by the scene this one replaced died with it.

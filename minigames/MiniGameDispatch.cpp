@@ -1,6 +1,7 @@
 #include "minigames/MiniGameDispatch.h"
 
 #include "minigames/MiniGame12.h"
+#include "minigames/MiniGame13.h"
 #include "minigames/MiniGame2.h"
 #include "minigames/MiniGame_StandIn.h"
 
@@ -25,7 +26,7 @@ const MiniGameRow kGames[] = {
     {9, "MiniGame10", standIn, true, &MiniGame_StandIn::Values},
     {10, "Minigame11_TeasureDive", standIn, true, &MiniGame_StandIn::Values},
     {11, "MiniGame12", MiniGame12::createScene, false, &MiniGame12::Values},
-    {12, "MiniGame13", standIn, true, &MiniGame_StandIn::Values},
+    {12, "MiniGame13", MiniGame13::createScene, false, &MiniGame13::Values},
     {13, "MiniGame15", standIn, true, &MiniGame_StandIn::Values},
     {14, "Minigame_16DiggingForWorms", standIn, true, &MiniGame_StandIn::Values},
     {15, "MiniGame18", standIn, true, &MiniGame_StandIn::Values},

@@ -4,7 +4,7 @@
 
 #include "bridge/demoClass.h"
 #include "pet/UILayer.h"
-#include "rooms/RoomLayers.h"
+#include "common/RoomLayers.h"
 
 namespace {
 

@@ -33,13 +33,16 @@ void YouWonAfter(Node* game, float delay)
 
 void ResultScreenAfter(Node* runner, float delay, bool crossFade)
 {
-    runner->runAction(Sequence::create(DelayTime::create(delay), CallFunc::create([crossFade] {
-                                           Scene* result = CommonScreen::createScene();
-                                           Director* director = Director::getInstance();
-                                           if (crossFade)
-                                               director->replaceScene(TransitionCrossFade::create(kCrossFade, result));
-                                           else
-                                               director->replaceScene(result);
-                                       }),
-                                       nullptr));
+    runner->runAction(Sequence::create(DelayTime::create(delay),
+                                       CallFunc::create([crossFade] { ShowResultScreen(crossFade); }), nullptr));
+}
+
+void ShowResultScreen(bool crossFade)
+{
+    Scene* result = CommonScreen::createScene();
+    Director* director = Director::getInstance();
+    if (crossFade)
+        director->replaceScene(TransitionCrossFade::create(kCrossFade, result));
+    else
+        director->replaceScene(result);
 }

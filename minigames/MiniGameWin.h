@@ -14,3 +14,7 @@ void YouWonAfter(Node* game, float delay);
 // After `delay` s (run on `runner`) the result screen replaces the running
 // scene: at once, or through a 0.6 s cross-fade.
 void ResultScreenAfter(Node* runner, float delay, bool crossFade);
+
+// The result screen replaces the running scene now: at once, or through a
+// 0.6 s cross-fade.
+void ShowResultScreen(bool crossFade);

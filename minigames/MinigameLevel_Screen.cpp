@@ -6,8 +6,8 @@
 #include "minigames/MiniGameScenery.h"
 #include "minigames/Minigame_HintView.h"
 #include "pet/ParticleSetup.h"
-#include "rooms/BackToRoom.h"
-#include "rooms/RoomLayers.h"
+#include "common/BackToRoom.h"
+#include "common/RoomLayers.h"
 
 namespace {
 

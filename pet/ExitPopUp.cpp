@@ -1,9 +1,8 @@
 #include "pet/ExitPopUp.h"
 #include "common/TouchBinding.h"
 
-#include "app/LevelScreen.h"
 #include "bridge/demoClass.h"
-#include "minigames/MinigameLevel_Screen.h"
+#include "common/SceneMakers.h"
 #include "pet/MoreAppBTNCommon.h"
 
 namespace {
@@ -193,7 +192,7 @@ void ExitPopUp::onYes()
     demoClass::Show_Banner();
     runAction(Sequence::create(DelayTime::create(kLeaveDelay), CallFunc::create([] {
         demoClass::ShowFullScreenAd();
-        Scene* next = isMiniGameLevelScreen ? MinigameLevel_Screen::createScene() : LevelScreen::createScene();
+        Scene* next = isMiniGameLevelScreen ? Scene_Makers.miniGameMenu() : Scene_Makers.levelScreen();
         Director::getInstance()->replaceScene(TransitionFade::create(kFadeTime, next));
         isMiniGameLevelScreen = false;
     })));

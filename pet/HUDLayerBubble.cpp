@@ -1,13 +1,8 @@
 // The need bubble: its rhythm, the first-ever arrow hint, moving the need on,
 // and leaving for the room that meets the need.
-#include "hospital/Hospital_MainView.h"
-#include "kitchen/KitchenView.h"
-#include "minigames/MinigameLevel_Screen.h"
+#include "common/SceneMakers.h"
 #include "pet/HUDLayer.h"
 #include "pet/HintAnimation.h"
-#include "rooms/LivingRoom.h"
-#include "rooms/Phase1_BathView.h"
-#include "rooms/SleepingView.h"
 
 namespace {
 
@@ -39,16 +34,14 @@ const char* moodOfNeed(int need)
     }
 }
 
-// The room that meets a need of 1..5.
+// The room number that meets each need (0 the hall, 5 the mini-game menu):
+// the sleepy need (3) is the bedroom, room 4, and the playful need (4) the
+// living room, room 3.
+constexpr int kRoomOfNeed[] = {0, 1, 2, 4, 3, 5};
+
 Scene* roomOfNeed(int need)
 {
-    switch (need) {
-    case 1: return Phase1_BathView::createScene();
-    case 2: return KitchenView::createScene();
-    case 3: return SleepingView::createScene();
-    case 4: return LivingRoom::createScene();
-    default: return MinigameLevel_Screen::createScene();
-    }
+    return MakeRoomScene(need >= 1 && need <= 5 ? kRoomOfNeed[need] : 5);
 }
 
 } // namespace
@@ -121,7 +114,7 @@ void HUDLayer::Navigation()
     if (need == 0) {
         for (int treatment = 1; treatment <= 4; ++treatment)
             Is_Hospital_View_Done[treatment] = false;
-        next = Hospital_MainView::createScene();
+        next = Scene_Makers.hospitalHall();
     } else {
         IsHospitalView = false;
         next = roomOfNeed(need);

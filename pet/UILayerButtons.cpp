@@ -2,13 +2,8 @@
 // mini-game buttons leave at once, the need buttons lead to the other rooms.
 #include "pet/UILayer.h"
 
-#include "hospital/Hospital_MainView.h"
-#include "kitchen/KitchenView.h"
-#include "minigames/MinigameLevel_Screen.h"
+#include "common/SceneMakers.h"
 #include "pet/ExitPopUp.h"
-#include "rooms/LivingRoom.h"
-#include "rooms/Phase1_BathView.h"
-#include "rooms/SleepingView.h"
 
 namespace {
 
@@ -39,18 +34,6 @@ PopupPlacement popupPlacementFor(int miniGame)
         return {25, 0.9f};
     default:  // 3, 4 and anything above 20 keep the popup where it is
         return {0, 0};
-    }
-}
-
-Scene* roomScene(int target)
-{
-    switch (target) {
-    case 1: return Phase1_BathView::createScene();
-    case 2: return KitchenView::createScene();
-    case 3: return LivingRoom::createScene();
-    case 4: return SleepingView::createScene();
-    case 5: return MinigameLevel_Screen::createScene();
-    default: return nullptr;
     }
 }
 
@@ -112,7 +95,7 @@ bool UILayer::tapHospitalButton()
     freezeActivityForSceneChange();
     TapSound();
     Btn_Hospital->runAction(pressPulse(1.1f, CallFunc::create([] {
-        Director::getInstance()->replaceScene(Hospital_MainView::createScene());
+        Director::getInstance()->replaceScene(Scene_Makers.hospitalHall());
     })));
     return true;
 }
@@ -124,7 +107,7 @@ bool UILayer::tapMiniGameButton()
     freezeActivityForSceneChange();
     TapSound();
     Btn_Mini->runAction(pressPulse(1.1f, CallFunc::create([] {
-        Director::getInstance()->replaceScene(MinigameLevel_Screen::createScene());
+        Director::getInstance()->replaceScene(Scene_Makers.miniGameMenu());
     })));
     return true;
 }
@@ -156,7 +139,7 @@ void UILayer::tapNeedButtons()
 
 void UILayer::NaviGation(float)
 {
-    if (Scene* room = roomScene(Navigation_Target))
+    if (Scene* room = MakeRoomScene(Navigation_Target))
         Director::getInstance()->replaceScene(TransitionMoveInR::create(kRoomTransition, room));
 }
 

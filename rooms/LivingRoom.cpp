@@ -9,7 +9,7 @@
 #include "pet/HintAnimation.h"
 #include "pet/ParticleSetup.h"
 #include "pet/UILayer.h"
-#include "rooms/RoomLayers.h"
+#include "common/RoomLayers.h"
 #include "rooms/RoomWindow.h"
 #include "rooms/Tree_DecorationView.h"
 

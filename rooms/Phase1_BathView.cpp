@@ -13,7 +13,7 @@
 #include "pet/HintAnimation.h"
 #include "pet/UILayer.h"
 #include "rooms/BathView_HandWash.h"
-#include "rooms/RoomLayers.h"
+#include "common/RoomLayers.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include <cstdint>
 
 #include "common/GameCommon.h"
+#include "kitchen/FoodTableRoom.h"
 
 class Common_DirtView;
 class FoodTableView;
@@ -30,7 +31,7 @@ class HintAnimation;
 class HUDLayer;
 class UILayer;
 
-class Phase1_BathView : public Layer {
+class Phase1_BathView : public Layer, public FoodTableRoom {
 public:
     static constexpr int kFirstBubbleTag = 100;
     static constexpr int kDrops = 20;
@@ -43,6 +44,11 @@ public:
     CREATE_FUNC(Phase1_BathView)
 
     ~Phase1_BathView() override;
+
+    // The feeding table's view of the room.
+    HUDLayer* TableCat() const override { return Hud_Layer; }
+    UILayer* TableTopBar() const override { return Ui_Layer; }
+    Sprite* TableBackground() const override { return Img_Bg; }
     // Empty and never scheduled.
     void update(float dt) override;
     // Builds the room: hints, the shared layers, the props, the drops on the

@@ -7,7 +7,7 @@
 #include "pet/ParticleSetup.h"
 #include "pet/UILayer.h"
 #include "rooms/DressupView.h"
-#include "rooms/RoomLayers.h"
+#include "common/RoomLayers.h"
 #include "rooms/RoomWindow.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "pet/ExitPopUp.h"
 #include "pet/HUDLayer.h"
 #include "pet/UILayer.h"
-#include "rooms/RoomLayers.h"
+#include "common/RoomLayers.h"
 #include "screens_fixture.h"
 
 namespace screens_test {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Globals.h"
+#include "common/Globals.h"
 #include "common/GameCommon.h"
 #include "harness/harness.h"
 #include "pet/HUDLayer.h"

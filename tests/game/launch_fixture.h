@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
-#include "app/Globals.h"
+#include "common/Globals.h"
 #include "platform/audio.h"
 #include "platform/director.h"
 #include "platform/files.h"

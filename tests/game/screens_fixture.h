@@ -12,7 +12,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "app/Globals.h"
+#include "common/Globals.h"
 #include "app/LaunchSequence.h"
 #include "common/GameCommon.h"
 #include "common/VantuMultiLanguageString.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
-#include "app/Globals.h"
+#include "common/Globals.h"
 #include "app/MainScreen.h"
 #include "app/SplashScreen.h"
 #include "bridge/demoClass.h"

@@ -1,4 +1,4 @@
-#include "rooms/RoomLayers.h"
+#include "common/RoomLayers.h"
 
 #include "pet/Common_DirtView.h"
 #include "pet/HUDLayer.h"
@@ -7,8 +7,6 @@
 #include "pet/UILayer.h"
 
 namespace {
-
-constexpr float kRoomSqueeze = 0.8f;
 
 template <class T>
 T* initialised(T* layer)
@@ -58,17 +56,4 @@ void AddSharedLayers(Layer* room, std::initializer_list<SharedLayerRow> rows)
         if (auto* cat = std::get_if<HUDLayer**>(&row.slot))
             (**cat)->setDressup();
     }
-}
-
-void SqueezeRoom(Layer* room, Sprite* bg, float bgScaleX)
-{
-    if (!isIphone5)
-        return;
-    room->setScaleX(kRoomSqueeze);
-    bg->setScaleX(bgScaleX);
-}
-
-void SwitchInputOnAtStart()
-{
-    Director::getInstance()->getEventDispatcher()->setEnabled(true);
 }

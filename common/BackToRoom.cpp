@@ -1,9 +1,6 @@
-#include "rooms/BackToRoom.h"
+#include "common/BackToRoom.h"
 
-#include "kitchen/KitchenView.h"
-#include "rooms/LivingRoom.h"
-#include "rooms/Phase1_BathView.h"
-#include "rooms/SleepingView.h"
+#include "common/SceneMakers.h"
 
 namespace {
 
@@ -14,11 +11,9 @@ constexpr float kPulse = 0.1f;
 
 void ReplaceWithRoom(int level)
 {
-    Scene* (*const rooms[])() = {nullptr, Phase1_BathView::createScene, KitchenView::createScene,
-                                 LivingRoom::createScene, SleepingView::createScene};
     if (level < 1 || level > 4)
         return;
-    Director::getInstance()->replaceScene(TransitionMoveInR::create(0.5f, rooms[level]()));
+    Director::getInstance()->replaceScene(TransitionMoveInR::create(0.5f, MakeRoomScene(level)));
 }
 
 Sprite* CreateBackButton(Layer* layer)

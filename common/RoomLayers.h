@@ -27,7 +27,8 @@ struct SharedLayerRow {
 };
 
 // Builds each row's layer, stores it in the row's member and adds it to the
-// room, in table order. A cat layer also puts on the saved outfit.
+// room, in table order. A cat layer also puts on the saved outfit. Defined
+// with the layers it builds (pet/SharedLayers.cpp).
 void AddSharedLayers(Layer* room, std::initializer_list<SharedLayerRow> rows);
 
 // The squeeze every room applies once the layout flags are set: the room to

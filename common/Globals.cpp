@@ -1,4 +1,4 @@
-#include "app/Globals.h"
+#include "common/Globals.h"
 #include "bridge/AndroidJNI.h"
 
 #include <algorithm>
