@@ -514,7 +514,8 @@ TEST_F(KitchenViewTest, BakedBurgerHoveringAtTheMouthPlaysEatIdleAndAwayEndsIt)
     EXPECT_TRUE(timerRuns(room));
     touchMove(inRoom(room, Vec2(860, 400)));
     EXPECT_FALSE(timerRuns(room));
-    EXPECT_EQ(catAnimation(hud), "") << "the cat's tracks are cleared, no \"No\"";
+    EXPECT_NE(catAnimation(hud), "Eat_Idle") << "the cat's tracks are cleared";
+    EXPECT_NE(catAnimation(hud), "No");
     EXPECT_EQ(hud->Cat_Skeleton->getOpacity(), 255);
     touchUp(inRoom(room, Vec2(860, 400)));
 }

@@ -201,8 +201,8 @@ TEST_F(HostRun, AMonkeyRecordThatCannotBeWrittenStopsTheRunBeforeItStarts)
 TEST_F(HostRun, ATraceCutShortByAFullDeviceExitsWith2)
 {
     std::string script;
-    for (int i = 0; i < 2000; ++i)
-        script += "tap 10 10\n";
+    for (int i = 0; i < 200; ++i)
+        script += "tap 300 400\nwait 0.6\n";  // five trace lines each, after the last tap's lock
     write("taps.txt", script);
     struct sigaction ignore = {}, old = {};
     ignore.sa_handler = SIG_IGN;
@@ -210,7 +210,7 @@ TEST_F(HostRun, ATraceCutShortByAFullDeviceExitsWith2)
     rlimit saved = {};
     getrlimit(RLIMIT_FSIZE, &saved);
     rlimit small = saved;
-    small.rlim_cur = 16 * 1024;
+    small.rlim_cur = 8 * 1024;
     setrlimit(RLIMIT_FSIZE, &small);
     ::testing::internal::CaptureStderr();
     int code = runDemo({"--headless", "--data-dir", path("data"), "--script", path("taps.txt"), "--trace",
@@ -220,7 +220,7 @@ TEST_F(HostRun, ATraceCutShortByAFullDeviceExitsWith2)
     sigaction(SIGXFSZ, &old, nullptr);
     EXPECT_EQ(code, 2);
     EXPECT_NE(err.find("plumtuft: cannot write trace " + path("t.tsv") + ": "), std::string::npos) << err;
-    EXPECT_LE(fs::file_size(path("t.tsv")), 16u * 1024);
+    EXPECT_LE(fs::file_size(path("t.tsv")), 8u * 1024);
 }
 
 TEST_F(HostRun, NoOutputIsWrittenOverAFifoAndASymlinkIsWrittenThrough)

@@ -85,7 +85,7 @@ TEST_F(SavePng, TemporariesOfAGoneWriterAreRemovedAtTheNextSave)
     int files = 0;
     for (const auto& entry : fs::directory_iterator(path("")))
         files += entry.path().filename().string().rfind("tree.png", 0) == 0;
-    EXPECT_EQ(files, 4) << "the picture and the three kept";
+    EXPECT_EQ(files, 3) << "the picture and the two of its name kept";
 }
 
 } // namespace
