@@ -1,8 +1,13 @@
 #include "minigames/MiniGameDispatch.h"
 
+#include "minigames/MiniGame10.h"
 #include "minigames/MiniGame12.h"
 #include "minigames/MiniGame13.h"
+#include "minigames/MiniGame18.h"
+#include "minigames/MiniGame19.h"
 #include "minigames/MiniGame2.h"
+#include "minigames/Minigame1.h"
+#include "minigames/Minigame11_TeasureDive.h"
 #include "minigames/MiniGame_StandIn.h"
 
 namespace {
@@ -15,7 +20,7 @@ Scene* standIn()
 // Each game's row is the one place that names it: its number, class, scene
 // and values row.
 const MiniGameRow kGames[] = {
-    {1, "Minigame1", standIn, true, &MiniGame_StandIn::Values},
+    {1, "Minigame1", Minigame1::createScene, false, &Minigame1::Values},
     {2, "MiniGame2", MiniGame2::createScene, false, &MiniGame2::Values},
     {3, "Minigame3", standIn, true, &MiniGame_StandIn::Values},
     {4, "MiniGame_4ForstBite", standIn, true, &MiniGame_StandIn::Values},
@@ -23,14 +28,14 @@ const MiniGameRow kGames[] = {
     {6, "Minigame6", standIn, true, &MiniGame_StandIn::Values},
     {7, "Minigame8", standIn, true, &MiniGame_StandIn::Values},
     {8, "MiniGame9", standIn, true, &MiniGame_StandIn::Values},
-    {9, "MiniGame10", standIn, true, &MiniGame_StandIn::Values},
-    {10, "Minigame11_TeasureDive", standIn, true, &MiniGame_StandIn::Values},
+    {9, "MiniGame10", MiniGame10::createScene, false, &MiniGame10::Values},
+    {10, "Minigame11_TeasureDive", Minigame11_TeasureDive::createScene, false, &Minigame11_TeasureDive::Values},
     {11, "MiniGame12", MiniGame12::createScene, false, &MiniGame12::Values},
     {12, "MiniGame13", MiniGame13::createScene, false, &MiniGame13::Values},
     {13, "MiniGame15", standIn, true, &MiniGame_StandIn::Values},
     {14, "Minigame_16DiggingForWorms", standIn, true, &MiniGame_StandIn::Values},
-    {15, "MiniGame18", standIn, true, &MiniGame_StandIn::Values},
-    {16, "MiniGame19", standIn, true, &MiniGame_StandIn::Values},
+    {15, "MiniGame18", MiniGame18::createScene, false, &MiniGame18::Values},
+    {16, "MiniGame19", MiniGame19::createScene, false, &MiniGame19::Values},
     {17, "Minigame20_RockingRabbit", standIn, true, &MiniGame_StandIn::Values},
     {18, "Minigame21", standIn, true, &MiniGame_StandIn::Values},
     {19, "MiniGame22", standIn, true, &MiniGame_StandIn::Values},

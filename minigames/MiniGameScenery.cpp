@@ -45,14 +45,15 @@ void MoveBird(Sprite* bird, const BirdFlight& flight)
         return;
     bird->setTag(kFlyingTag);
     float y = flight.baseY + float(randomU32() % flight.spread);
+    float scaleX = flight.scaleWithSx ? kBirdScale * DesignScaleX() : kBirdScale;
     if (bird->getOpacity() == kNextLeftwards) {
-        bird->setScaleX(-kBirdScale * DesignScaleX());
+        bird->setScaleX(-scaleX);
         bird->setPosition(Vec2(1500, y));
         bird->runAction(Sequence::create(MoveBy::create(flightTime(), Vec2(-2000, 0)), TagChange::create(kIdleTag),
                                          nullptr));
         bird->setOpacity(kNextRightwards);
     } else {
-        bird->setScaleX(kBirdScale * DesignScaleX());
+        bird->setScaleX(scaleX);
         bird->setPosition(Vec2(-500, y));
         bird->runAction(Sequence::create(MoveTo::create(flightTime(), Vec2(1500, y)), TagChange::create(kIdleTag),
                                          nullptr));
@@ -79,4 +80,24 @@ void SwayTree(Node* tree)
 {
     tree->runAction(RepeatForever::create(Sequence::create(RotateBy::create(1.5f, 3), RotateBy::create(2.5f, -6),
                                                            RotateBy::create(1.5f, 3), nullptr)));
+}
+
+void WaterWobble(Sprite* sprite, float baseScaleX, float skew1, float skew2)
+{
+    constexpr float kStep = 0.8f;
+    constexpr float kSkewY = 1.1f;
+    constexpr float kGive = 0.01f;
+    constexpr unsigned kRounds = 4294967295u;
+    float sx = DesignScaleX();
+    float sy = DesignScaleY();
+    float give = kGive * DesignScale();
+    float scaleX = baseScaleX * sx;
+    auto step = [&](float skewX, float skewY, float toX, float toY) {
+        return Spawn::create(SkewTo::create(kStep, skewX, skewY), ScaleTo::create(kStep, toX, toY), nullptr);
+    };
+    sprite->runAction(Repeat::create(
+        Sequence::create(step((baseScaleX + skew1) * sx, kSkewY * sy, scaleX - give, sy + give),
+                         step((baseScaleX + skew2) * sx, kSkewY * sy, scaleX + give, sy - give),
+                         step(0, 0, scaleX, sy), nullptr),
+        kRounds));
 }

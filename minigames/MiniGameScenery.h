@@ -8,6 +8,7 @@
 struct BirdFlight {
     float baseY = 550;
     unsigned spread = 151;
+    bool scaleWithSx = true; // the flight's scale X is +-0.8 sx; false: +-0.8 alone
 };
 
 // The flying bird "Common_Bird_Anim1.png" at pos, z, scale (0.8 sx, 0.8 sy),
@@ -37,3 +38,9 @@ void DriftCloud(Node* cloud, const Vec2& start, int index);
 
 // For ever: rotate by +3 degrees in 1.5 s, -6 in 2.5 s, +3 in 1.5 s.
 void SwayTree(Node* tree);
+
+// For ever (4294967295 rounds of 2.4 s) the water's wobble on a sprite made at
+// scale (baseScaleX sx, sy): skew to ((baseScaleX + skew1) sx, 1.1 sy) while
+// squeezing by 0.01 u, skew to ((baseScaleX + skew2) sx, 1.1 sy) while
+// stretching by 0.01 u, then back to no skew and the made scale; 0.8 s each.
+void WaterWobble(Sprite* sprite, float baseScaleX, float skew1, float skew2);

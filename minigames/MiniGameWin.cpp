@@ -1,6 +1,7 @@
 #include "minigames/MiniGameWin.h"
 
 #include "minigames/CommonScreen.h"
+#include "pet/ParticleSetup.h"
 
 namespace {
 
@@ -45,4 +46,12 @@ void ShowResultScreen(bool crossFade)
         director->replaceScene(TransitionCrossFade::create(kCrossFade, result));
     else
         director->replaceScene(result);
+}
+
+ParticleSetup* AddBurstLayer(Node* game, int z)
+{
+    ParticleSetup* layer = ParticleSetup::create();
+    if (layer)
+        game->addChild(layer, z);
+    return layer;
 }

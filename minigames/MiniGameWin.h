@@ -18,3 +18,8 @@ void ResultScreenAfter(Node* runner, float delay, bool crossFade);
 // The result screen replaces the running scene now: at once, or through a
 // 0.6 s cross-fade.
 void ShowResultScreen(bool crossFade);
+
+class ParticleSetup;
+// The game's burst layer (a ParticleSetup) added to `game` at z; its bursts
+// are fired with ParticleSetup::ResetParticle.
+ParticleSetup* AddBurstLayer(Node* game, int z);

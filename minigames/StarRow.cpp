@@ -5,9 +5,11 @@ namespace {
 constexpr const char* kEarnSound = "Star Collect.mp3";
 constexpr float kPulseScale = 0.7f;
 constexpr float kPulseStep = 0.1f;
+constexpr float kGrowTime = 0.3f;
 
-void showEarned(Node* game, Sprite* slot, const StarRow& row, const StarEarn& how)
+void showEarned(Node* game, const StarRow& row, int index, const StarEarn& how)
 {
+    Sprite* slot = row.slots[index];
     float u = DesignScale();
     switch (how.show) {
     case StarEarn::Show::AtOnce:
@@ -18,6 +20,15 @@ void showEarned(Node* game, Sprite* slot, const StarRow& row, const StarEarn& ho
                                          ScaleTo::create(kPulseStep, kPulseScale * u),
                                          ScaleTo::create(kPulseStep, u), nullptr));
         break;
+    case StarEarn::Show::GrowEarned: {
+        Sprite* earned = row.earned ? row.earned[index] : nullptr;
+        if (!earned)
+            return;
+        earned->runAction(Sequence::create(DelayTime::create(how.delay),
+                                           EaseBackOut::create(ScaleTo::create(kGrowTime, 1)),
+                                           SoundAction::create(kEarnSound, how.soundDuration, 0), nullptr));
+        return;
+    }
     }
     if (how.soundDuration > 0)
         game->runAction(Sequence::create(DelayTime::create(how.delay),
@@ -39,11 +50,20 @@ void BuildStarRow(Node* game, const StarRow& row, const std::vector<Vec2>& posit
     }
 }
 
+void BuildEarnedStars(Node* game, const StarRow& row, const std::vector<Vec2>& positions, int z)
+{
+    for (int i = 0; i < row.size && i < int(positions.size()); ++i) {
+        Sprite* star = createSprite(game, row.images.earned, positions[i], z);
+        star->setScale(0);
+        row.earned[i] = star;
+    }
+}
+
 bool EarnStar(Node* game, const StarRow& row, int& count, const StarEarn& how)
 {
     if (count < 0 || count >= row.size || !row.slots[count])
         return false;
-    showEarned(game, row.slots[count], row, how);
+    showEarned(game, row, count, how);
     ++count;
     return true;
 }

@@ -26,6 +26,8 @@ struct StarEarn {
     enum class Show {
         AtOnce,            // the slot's image changes at once, the sound plays at once
         ImageChangePulse,  // after `delay`: the image changes, then a pulse to 0.7 u and back (0.1 s each)
+        GrowEarned,        // after `delay` the earned sprite over the slot grows from 0 to 1 (ease back
+                           // out, 0.3 s), then "Star Collect.mp3" as a SoundAction of soundDuration on it
     };
     Show show = Show::AtOnce;
     float delay = 0;
@@ -39,12 +41,17 @@ struct StarRow {
     Sprite** slots = nullptr;
     int size = 0;
     StarImages images{};
+    Sprite** earned = nullptr; // the earned sprites over the slots (scale 0 until earned), if the game has them
 };
 
 // The slots of `row`, one sprite of the empty image at each position, added
 // to `game` at z with the scale (scaleX, scaleY).
 void BuildStarRow(Node* game, const StarRow& row, const std::vector<Vec2>& positions, int z, float scaleX,
                   float scaleY);
+
+// The earned sprites of `row` (row.earned), one of the earned image over each
+// position, added to `game` at z and waiting at scale 0.
+void BuildEarnedStars(Node* game, const StarRow& row, const std::vector<Vec2>& positions, int z);
 
 // Shows the slot at index `count` as earned, plays "Star Collect.mp3" and adds
 // one to count. Returns false, doing nothing, when the row is full.

@@ -17,6 +17,7 @@
 #include "kitchen/FoodEffects.h"
 #include "kitchen/KitchenView.h"
 #include "minigames/MiniGame12.h"
+#include "minigames/MiniGame19.h"
 #include "minigames/MinigameLevel_Screen.h"
 #include "pet/UILayer.h"
 #include "rooms/DressupView.h"
@@ -120,6 +121,10 @@ const std::map<std::string, std::vector<std::vector<std::string>>> kFormatValues
     {"Common_Bird_Anim%d.png", {numbers(1, 9)}},
 
     // ---- Minigame1 (menu 1)
+    // The cannon's barrel, base and back; the water strip's frames; the ripple's frames.
+    {"Minigame_Canon_%d.png", {numbers(1, 3)}},
+    {"Mini1_water_%d.png", {numbers(1, 20)}},
+    {"Minigame1_Rippal_Anim%d.png", {numbers(3, 20)}},
 
     // ---- Minigame3 (menu 3)
 
@@ -152,6 +157,22 @@ const std::map<std::string, std::vector<std::vector<std::string>>> kFormatValues
     // ---- MiniGame18 (menu 15)
 
     // ---- MiniGame19 (menu 16)
+    // The three eyes: pupils, lids and the lids' frames 1..3.
+    {"eye%d.png", {numbers(1, MiniGame19::kEyes)}},
+    {"eyeclose%d.png", {numbers(1, MiniGame19::kEyes)}},
+    {"mirroreyeclose%d.png", {numbers(1, MiniGame19::kEyes)}},
+    {"mounster_eyeCloseRight%d.png", {numbers(1, 3)}},
+    {"mounster_eyeOpenRight%d.png", {numbers(1, 3)}},
+    {"mounster_eyeCloseLeft%d.png", {numbers(1, 3)}},
+    {"mounster_eyeOpenLeft%d.png", {numbers(1, 3)}},
+    {"mounster_eyeCloseMiddle%d.png", {numbers(1, 3)}},
+    {"mounster_eyeOpenMiddle%d.png", {numbers(1, 3)}},
+    {"mirror_mounster_eyeCloseLeft%d.png", {numbers(1, 3)}},
+    {"mirror_mounster_eyeOpenLeft%d.png", {numbers(1, 3)}},
+    {"mirror_mounster_eyeCloseright%d.png", {numbers(1, 3)}},
+    {"mirror_mounster_eyeOpenright%d.png", {numbers(1, 3)}},
+    {"mirror_mounster_eyeCloseMiddle%d.png", {numbers(1, 3)}},
+    {"mirror_mounster_eyeOpenMiddle%d.png", {numbers(1, 3)}},
 
     // ---- Minigame20_RockingRabbit (menu 17)
 

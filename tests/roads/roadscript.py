@@ -96,14 +96,35 @@ def bar_x_on_screen(cls, x):
 
 
 # The exit popup over a mini-game: its x in the top bar by the game's menu number
-# (its scale X stays 1 but for 13 and 15), and its buttons' x in it.
+# (its scale X stays 1 but for 13 and 15, about the bar's centre), and its buttons' x in it.
 POPUP_X = {1: 110, 5: 110, 10: 110, 11: 110, 12: 110, 14: 110, 16: 110, 17: 110, 18: 44, 19: 44, 20: 44,
-           6: 35, 7: 35, 8: 35, 9: 35}
+           6: 35, 7: 35, 8: 35, 9: 35, 13: 160, 15: 25}
+POPUP_SCALE = {13: 0.9, 15: 0.9}
 POPUP_YES_X, POPUP_NO_X = 745, 887 + 140  # "No" moves 140 right while no more-apps button shows
 POPUP_Y = 500
 
 
 def exit_popup_buttons(cls, number):
     """The exit popup's yes and no buttons on the screen over game `number` of class `cls`."""
-    x = POPUP_X[number]
-    return ((bar_x_on_screen(cls, x + POPUP_YES_X), POPUP_Y), (bar_x_on_screen(cls, x + POPUP_NO_X), POPUP_Y))
+    x, scale = POPUP_X[number], POPUP_SCALE.get(number, 1)
+    yes, no = (x + 512 + (b - 512) * scale for b in (POPUP_YES_X, POPUP_NO_X))
+    return ((bar_x_on_screen(cls, yes), POPUP_Y), (bar_x_on_screen(cls, no), POPUP_Y))
+
+
+def frame_script(header, events, end):
+    """Like script(), but each (frame, command) fires on exactly that frame of the player:
+    each wait ends half a frame before its frame (so the printed rounding never slips a
+    frame), and the wait after a tap counts from the tap's up frame, as the player does."""
+    out = list(header)
+    cursor = 0.0  # the player's cursor, in seconds, as it sums the printed waits
+    for frame, cmd in sorted(events, key=lambda e: e[0]):
+        target = (frame - 0.5) / FPS
+        if target > cursor:
+            wait = "%.4f" % (target - cursor)
+            out.append("wait " + wait)
+            cursor += float(wait)
+        out.append(cmd)
+        if cmd.startswith("tap "):
+            cursor = (frame + 1) / FPS
+    out.append("wait %.4f" % max(end - cursor, 0))
+    return "\n".join(out)
