@@ -19,13 +19,14 @@ const TreatmentRoomValues kTailRoom = {
     .background = "Hospital_TailView_BG.png",
     .backgroundSqueezeX = 1.3f,
     .keyBackDelay = 2.0f,
-    .cat = {.catLayer = false},
+    .cat = {.catLayer = false, .z = 0, .tag = 0, .mood = nullptr, .scale = 1, .position = {}},
     .panel = {.image = "Hospital_TailView_Panel.png", .position = {955, 385}, .slideX = 700, .slideDelay = 0.2f,
               .slideSeconds = 0.5f, .slideSound = "tool entry.mp3", .slideSoundSeconds = 0.31f},
     .tools = kTailTools,
     .release = {.seconds = 0.2f, .park = true, .sound = "Tool back.mp3", .inputLock = 0},
     .refusal = {},  // the cat here is a picture: nothing refuses
-    .completion = {.animation = nullptr, .voice = nullptr, .burstDelay = 0, .inputOff = false, .hallDelay = 1.5f,
+    .completion = {.animation = nullptr, .animationSeconds = 0, .voice = nullptr, .burstDelay = 0, .inputOff = false,
+                   .hallDelay = 1.5f,
                    .transition = HallTransition::CrossFade},
 };
 

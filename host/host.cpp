@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -132,9 +134,9 @@ int Host::run(lumen::Application& app)
     std::string error;
     if (!setUp(&error)) {
         std::fprintf(stderr, "plumtuft: %s\n", error.c_str());
-        bool traceProblem = !_options.traceFile.empty() && !_trace.isOpen();
+        bool outputProblem = _outputRefused || (!_options.traceFile.empty() && !_trace.isOpen());
         tearDown();
-        return traceProblem ? 2 : 1;
+        return outputProblem ? 2 : 1;
     }
     app.initGLContextAttrs();
     if (!app.applicationDidFinishLaunching()) {
@@ -145,9 +147,13 @@ int Host::run(lumen::Application& app)
     applySettings();
     startNamedScene();
     runFrames();
-    if (_monkey && !_options.monkeyRecordFile.empty()) {
-        std::ofstream record(_options.monkeyRecordFile);
-        record << "# " << _monkey->eventsStarted() << " monkey events\n" << _monkey->recording();
+    bool recordFailed = false;
+    if (_monkey && _record.is_open()) {
+        _record << "# " << _monkey->eventsStarted() << " monkey events\n" << _monkey->recording();
+        _record.close();
+        recordFailed = _record.fail();
+        if (recordFailed)
+            std::fprintf(stderr, "plumtuft: cannot write monkey record %s\n", _options.monkeyRecordFile.c_str());
     }
     int code = stopSignalExitCode();
     if (code == 0)
@@ -158,7 +164,15 @@ int Host::run(lumen::Application& app)
         if (!saveScreenshot(_options.screenshotFile))
             code = 1;
     }
+    if (code == 0 && _shotFailed)
+        code = 1;
     tearDown();
+    // A trace or record cut short is no finished run, though the game ran.
+    if (_trace.failed())
+        std::fprintf(stderr, "plumtuft: cannot write trace %s: %s\n", _options.traceFile.c_str(),
+                     _trace.failure().c_str());
+    if (code == 0 && (_trace.failed() || recordFailed))
+        code = 2;
     return code;
 }
 
@@ -380,6 +394,10 @@ bool Host::setUp(std::string* error)
     // The trace first, so the data folder's and the store's first messages reach it.
     if (!_options.traceFile.empty() && !_trace.open(_options.traceFile, error))
         return false;
+    if (!_options.monkeyRecordFile.empty() && !openRecord(error)) {
+        _outputRefused = true;
+        return false;
+    }
     _trace.setClock([this] { return _now; });
     _trace.installLogSink();
     if (!_options.dataDir.empty())
@@ -492,7 +510,7 @@ void Host::runFrames()
             if (!_pendingScreenshots.empty())
                 drawCurrentScene();
             for (const auto& file : _pendingScreenshots)
-                saveScreenshot(file);
+                _shotFailed = !saveScreenshot(file) || _shotFailed;
             _pendingScreenshots.clear();
             break;
         }
@@ -505,7 +523,7 @@ void Host::runFrames()
         bool draw = !_options.headless || _options.drawEveryFrame || !_pendingScreenshots.empty();
         runFrame(float(dt), draw);
         for (const auto& file : _pendingScreenshots)
-            saveScreenshot(file);
+            _shotFailed = !saveScreenshot(file) || _shotFailed;
         _pendingScreenshots.clear();
         openPendingPopup();
         watchInput(dt);
@@ -555,6 +573,22 @@ void Host::drawCurrentScene()
     _renderer->endFrame();
     _renderer->present();
     _lastFrameDrawn = true;
+}
+
+bool Host::openRecord(std::string* error)
+{
+    const std::string& file = _options.monkeyRecordFile;
+    std::string why;
+    if (!lumen::isOutputPath(file, &why)) {
+        *error = "cannot write monkey record " + file + ": " + why;
+        return false;
+    }
+    _record.open(file, std::ios::trunc);
+    if (!_record.is_open()) {
+        *error = "cannot write monkey record " + file + ": " + std::strerror(errno);
+        return false;
+    }
+    return true;
 }
 
 bool Host::saveScreenshot(const std::string& file)

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <functional>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +76,8 @@ private:
     void runFrame(float dt, bool draw);
     void drawCurrentScene();
     bool saveScreenshot(const std::string& file);
+    // Opens the --monkey-record file for the end of the run; false, with why, when it cannot.
+    bool openRecord(std::string* error);
     void sendTouch(TouchPhase phase, double designX, double designY, int id);
     void sendBackKey();
     bool shouldStop() const;
@@ -112,6 +115,9 @@ private:
     bool _reenteredThisFrame = false;
     double _inputOffFor = -1; // running game time with input off; -1 while on
     int _exitCode = 0;
+    std::ofstream _record;        // --monkey-record, opened before the run
+    bool _outputRefused = false;  // an output named on the command line cannot be written
+    bool _shotFailed = false;     // a script's screenshot was not written
 };
 
 // The exit code of a run ended by a signal (128 + its number), or 0 while none came.

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 
 namespace plumtuft::host {
 
@@ -40,7 +41,7 @@ std::optional<double> parseSeconds(const std::string& text)
     errno = 0;
     char* end = nullptr;
     double value = std::strtod(text.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !std::isfinite(value) || value < 0)
+    if (errno != 0 || *end != '\0' || !std::isfinite(value) || value < 0 || value > kMostSeconds)
         return std::nullopt;
     return value;
 }
@@ -75,19 +76,22 @@ struct OptionSpec {
     const char* name;
     const char* valueName; // null: a flag
     const char* help;
+    bool repeatable = false;
 };
 
 const OptionSpec kOptions[] = {
-    {"--assets", "DIR", "asset folder; repeat to search several, first match wins (default: the installed assets)"},
+    {"--assets", "DIR", "asset folder; repeat to search several, first match wins (default: the installed assets)",
+     true},
     {"--data-dir", "DIR", "writable folder for settings and saved pictures"},
     {"--headless", nullptr, "no window and no audio device; frames advance exactly 1/60 s"},
     {"--seed", "N", "seed of the game's random source"},
     {"--today", "YYYY-MM-DD", "the calendar day the game sees"},
     {"--script", "FILE", "play the commands in FILE (see the README)"},
     {"--trace", "FILE", "write one line per event to FILE"},
-    {"--seconds", "S", "headless: stop after S seconds of game time"},
+    {"--seconds", "S", "stop after S seconds of game time (at most 86400)"},
     {"--screenshot", "FILE", "save the last frame as PNG when the run ends"},
-    {"--set", "TYPE:KEY=VALUE", "store a setting after the launch (TYPE bool, int, float, double or string); repeatable"},
+    {"--set", "TYPE:KEY=VALUE", "store a setting after the launch (TYPE bool, int, float, double or string); repeatable",
+     true},
     {"--scene", "NAME", "start in the named scene or popup ROOM/POPUP; 'list' prints the names"},
     {"--draw-every-frame", nullptr, "headless: draw every frame, not only those whose pixels are needed"},
     {"--monkey", "N", "after 1 s, N random events of a child's play (seeded by --seed)"},
@@ -199,6 +203,7 @@ OptionsResult parseOptions(int argc, const char* const* argv)
         result.error = message;
         return result;
     };
+    std::set<std::string> seen;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         std::string value;
@@ -215,6 +220,9 @@ OptionsResult parseOptions(int argc, const char* const* argv)
         }
         if (!spec)
             return fail("unknown option '" + std::string(argv[i]) + "' (try --help)");
+        // The last of two would win without a word; only the documented ones add up.
+        if (!spec->repeatable && !seen.insert(spec->name).second)
+            return fail("option " + arg + " is given twice; only --assets and --set repeat");
         if (!spec->valueName) {
             if (hasInlineValue)
                 return fail("option " + arg + " takes no value");
@@ -249,7 +257,7 @@ OptionsResult parseOptions(int argc, const char* const* argv)
         } else if (arg == "--seconds") {
             o.seconds = parseSeconds(value);
             if (!o.seconds)
-                return fail("option --seconds needs a number of seconds, not '" + value + "'");
+                return fail("option --seconds needs a number of seconds up to 86400, not '" + value + "'");
         } else if (arg == "--screenshot") {
             o.screenshotFile = value;
         } else if (arg == "--set") {

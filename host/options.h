@@ -41,14 +41,19 @@ struct HostOptions {
     bool help = false;
 };
 
+// The longest stretch of game time a number may name: --seconds, a script's
+// wait, a drag. A day, 5.2 million frames; beyond it a run has no useful end.
+constexpr double kMostSeconds = 86400;
+
 struct OptionsResult {
     HostOptions options;
     std::string error; // one line; empty when the command line is good
     bool ok() const { return error.empty(); }
 };
 
-// Parses argv[1..argc-1]. Unknown options, missing or malformed values give
-// an error (the host prints it and exits 2).
+// Parses argv[1..argc-1]. Unknown options, missing or malformed values, and a
+// second use of an option that does not repeat give an error (the host prints
+// it and exits 2). Only --assets and --set repeat.
 OptionsResult parseOptions(int argc, const char* const* argv);
 
 // The text `--help` prints.

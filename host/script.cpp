@@ -1,4 +1,5 @@
 #include "host/script.h"
+#include "host/options.h"
 
 #include <cerrno>
 #include <cmath>
@@ -143,6 +144,9 @@ std::string parseLine(const std::vector<std::string>& tokens, ScriptCommand& com
     bool hasDuration = spec->kind == CommandKind::Wait || spec->kind == CommandKind::Drag;
     if (hasDuration && command.numbers.back() < 0)
         return std::string("a duration cannot be negative in '") + spec->usage + "'";
+    // A wait of 1e308 is a run without end.
+    if (hasDuration && command.numbers.back() > kMostSeconds)
+        return std::string("a duration is at most 86400 s in '") + spec->usage + "'";
     return "";
 }
 

@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "platform/audio.h"
 #include "platform/director.h"
 #include "platform/event.h"
+#include "platform/files.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/settings.h"
@@ -38,14 +40,19 @@ std::string unqualifiedClassName(const lumen::Node& node)
 TraceWriter::~TraceWriter()
 {
     uninstall();
-    if (_file)
-        std::fclose(_file);
+    close();
 }
 
 bool TraceWriter::open(const std::string& path, std::string* error)
 {
-    if (_file)
-        std::fclose(_file);
+    close();
+    _failure.clear();
+    std::string why;
+    if (!lumen::isOutputPath(path, &why)) {
+        if (error)
+            *error = "cannot write trace " + path + ": " + why;
+        return false;
+    }
     _file = std::fopen(path.c_str(), "w");
     if (!_file) {
         if (error)
@@ -57,9 +64,15 @@ bool TraceWriter::open(const std::string& path, std::string* error)
 
 void TraceWriter::close()
 {
-    if (_file)
-        std::fclose(_file);
+    if (_file && std::fclose(_file) != 0)
+        noteFailure();
     _file = nullptr;
+}
+
+void TraceWriter::noteFailure()
+{
+    if (_failure.empty())
+        _failure = std::strerror(errno ? errno : EIO);
 }
 
 void TraceWriter::installLogSink()
@@ -73,8 +86,9 @@ void TraceWriter::write(const std::string& kind, const std::string& details)
     if (!_file)
         return;
     double t = _clock ? _clock() : 0.0;
-    std::fprintf(_file, "%.3f\t%s\t%s\n", t, kind.c_str(), escape(details).c_str());
-    std::fflush(_file);
+    if (std::fprintf(_file, "%.3f\t%s\t%s\n", t, kind.c_str(), escape(details).c_str()) < 0 ||
+        std::fflush(_file) != 0)
+        noteFailure();
 }
 
 void TraceWriter::traceHost(const std::string& call)

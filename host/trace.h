@@ -27,11 +27,16 @@ public:
     TraceWriter(const TraceWriter&) = delete;
     TraceWriter& operator=(const TraceWriter&) = delete;
 
-    // Starts writing to `path` (truncated). False, with the reason, when it cannot.
+    // Starts writing to `path` (truncated; a symlink is written through). False,
+    // with the reason, when it cannot, or when the path is there but no regular file.
     bool open(const std::string& path, std::string* error);
     bool isOpen() const { return _file != nullptr; }
     // Flushes and closes the file; later writes are dropped.
     void close();
+    // A write, flush or the close failed (a full device): the trace is not whole.
+    bool failed() const { return !_failure.empty(); }
+    // What failed first, e.g. "No space left on device".
+    const std::string& failure() const { return _failure; }
     // The clock that stamps lines (seconds).
     void setClock(std::function<double()> clock) { _clock = std::move(clock); }
 
@@ -54,7 +59,10 @@ public:
     static std::string escape(const std::string& text);
 
 private:
+    void noteFailure();
+
     std::FILE* _file = nullptr;
+    std::string _failure;
     std::function<double()> _clock;
     bool _installed = false;
 };

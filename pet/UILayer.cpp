@@ -1,6 +1,7 @@
 #include "pet/UILayer.h"
 #include "common/TouchBinding.h"
 
+#include <climits>
 #include <cstdio>
 #include <string>
 
@@ -175,7 +176,9 @@ void UILayer::AddLevelProgress(float amount, int32_t meter)
     if (sum > kEmptyBelow)
         Img_Empty[meter - 1]->setVisible(false);
     if (movesNeedOn(meter) && sum > kNeedMetAbove) {
-        store->setIntegerForKey("PopupFlag", store->getIntegerForKey("PopupFlag") + 1);
+        // A need at the int maximum stays there: any need above 5 reads as 0 alike.
+        const int need = store->getIntegerForKey("PopupFlag");
+        store->setIntegerForKey("PopupFlag", need < INT_MAX ? need + 1 : need);
         store->flush();
     }
 }

@@ -294,6 +294,42 @@ void FileUtils::purgeCachedEntries()
     _fullPathCache.clear();
 }
 
+bool isOutputPath(const std::string& path, std::string* why)
+{
+    auto refuse = [why](const std::string& reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
+    if (path.empty())
+        return refuse("no file name");
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (status.type() == fs::file_type::not_found)
+        return true;
+    if (error)
+        return refuse(error.message());
+    if (status.type() == fs::file_type::directory)
+        return refuse("it is a folder");
+    if (status.type() != fs::file_type::regular)
+        return refuse("it is there and not a regular file");
+    return true;
+}
+
+std::string outputTarget(const std::string& path)
+{
+    std::error_code error;
+    fs::path target(path);
+    // A chain of symlinks ends at the file an output replaces; a loop is left as it is.
+    for (int hops = 0; hops < 40 && fs::is_symlink(target, error); ++hops) {
+        fs::path next = fs::read_symlink(target, error);
+        if (error)
+            break;
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+    return target.string();
+}
+
 long openFileDescriptorCount()
 {
     std::error_code error;

@@ -19,6 +19,14 @@ namespace lumen {
 // /proc/self/fd); -1 where that cannot be read. Leak tests watch it.
 long openFileDescriptorCount();
 
+// Whether an output may be written at `path`: nothing is there yet, or a
+// regular file is (a symlink counts as the file it leads to). Anything else
+// (a folder, a device node, a FIFO) is refused, with the reason in `why`.
+bool isOutputPath(const std::string& path, std::string* why);
+// The file an output at `path` replaces: a symlink's target, followed to the
+// end, else `path` itself.
+std::string outputTarget(const std::string& path);
+
 class FileUtils {
 public:
     static FileUtils* getInstance();

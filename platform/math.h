@@ -202,7 +202,8 @@ Rect RectApplyAffineTransform(const Rect& r, const AffineTransform& t);
 inline float degreesToRadians(float deg) { return deg * 0.01745329252f; }
 inline float radiansToDegrees(float rad) { return rad * 57.29577951f; }
 
+// v kept within lo..hi; a NaN (no order at all) becomes lo.
 template <class T>
-constexpr T clampf(T v, T lo, T hi) { return v < lo ? lo : (v > hi ? hi : v); }
+constexpr T clampf(T v, T lo, T hi) { return !(v >= lo) ? lo : (v > hi ? hi : v); }
 
 } // namespace lumen

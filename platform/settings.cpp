@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cfloat>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -487,14 +489,18 @@ float UserDefault::getFloatForKey(const std::string& key) { return getFloatForKe
 float UserDefault::getFloatForKey(const std::string& key, float defaultValue)
 {
     const Entry* e = findEntry(_impl->values, key);
-    return e ? static_cast<float>(e->asReal()) : defaultValue;
+    // Like a missing key, a stored real that is no finite float ("nan", "inf", 1e300) would
+    // spread through every sum made with it.
+    const double value = e ? e->asReal() : 0;
+    return e && std::isfinite(value) && std::fabs(value) <= FLT_MAX ? static_cast<float>(value) : defaultValue;
 }
 
 double UserDefault::getDoubleForKey(const std::string& key) { return getDoubleForKey(key, 0.0); }
 double UserDefault::getDoubleForKey(const std::string& key, double defaultValue)
 {
     const Entry* e = findEntry(_impl->values, key);
-    return e ? e->asReal() : defaultValue;
+    const double value = e ? e->asReal() : 0;
+    return e && std::isfinite(value) ? value : defaultValue;
 }
 
 std::string UserDefault::getStringForKey(const std::string& key) { return getStringForKey(key, ""); }

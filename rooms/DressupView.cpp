@@ -170,8 +170,8 @@ void DressupView::onKeyReleased(EventKeyboard::KeyCode, Event*) {}
 void DressupView::onExit()
 {
     SceneBase::onExit();
-    if (Btn_Wardrobe_Close->getTag() != kPressedTag)
-        RunningLevel = -1;
+    // However it leaves, the dressing ends: 100 would keep the dirty cat shown clean.
+    RunningLevel = -1;
 }
 
 void DressupView::Start_Vocal(float)
@@ -193,6 +193,9 @@ bool DressupView::onTouchesBegan(Touch* touch, Event*)
 {
     Vec2 p = convertTouchToNodeSpace(touch);
     Touch_Pos = p;
+    // Closing: the outfit is already given to the room; a choice now would outlive the wardrobe.
+    if (Btn_Wardrobe_Close->getTag() == kPressedTag)
+        return true;
     if (TapClose(p) || TapNextPage(p) || TapPrevPage(p))
         return true;
     TapCategory(p);

@@ -15,6 +15,7 @@ mv "$work/first" "$work/moved"
 printf 'Splash.png\t1023\t767\n' | cat - "$work/moved/share/plumtuft/assets/placeholders.tsv" >"$work/table"
 mv "$work/table" "$work/moved/share/plumtuft/assets/placeholders.tsv"
 test -x "$work/moved/bin/plumtuft"
+test -f "$work/moved/lib/libplumtuft.so" || { echo "no game library in lib/"; exit 1; }
 test -f "$work/moved/share/plumtuft/assets/Cat.json"
 test -f "$work/moved/share/plumtuft/assets/fonts/DejaVuSans.ttf"
 cd "$work"

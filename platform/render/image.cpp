@@ -3,11 +3,15 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 
+#include "platform/files.h"
 #include "platform/log.h"
 
 namespace lumen {
@@ -26,8 +30,34 @@ bool syncFile(const std::string& path)
     if (!f)
         return false;
     bool ok = std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
-    std::fclose(f);
-    return ok;
+    return std::fclose(f) == 0 && ok;
+}
+
+// The temporaries of earlier saves of `path` whose writer is gone (killed between
+// write and rename): "NAME.tmp-PID-N" with no process PID, or this process's own.
+void removeLeftoverTemporaries(const std::string& path)
+{
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    const std::string prefix = target.filename().string() + ".tmp-";
+    std::error_code error;
+    for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix, 0) != 0)
+            continue;
+        const std::string rest = name.substr(prefix.size());
+        const std::size_t dash = rest.find('-');
+        if (dash == 0 || dash == std::string::npos || dash > 9 ||
+            rest.find_first_not_of("0123456789", 0) != dash ||
+            rest.find_first_not_of("0123456789", dash + 1) != std::string::npos || dash + 1 == rest.size())
+            continue;
+        const pid_t writer = pid_t(std::atol(rest.substr(0, dash).c_str()));
+        if (writer == ::getpid() || (::kill(writer, 0) != 0 && errno == ESRCH)) {
+            std::error_code ignored;
+            fs::remove(it->path(), ignored);
+        }
+    }
 }
 
 } // namespace
@@ -38,6 +68,14 @@ bool savePng(const RgbaImage& image, const std::string& path)
         log("savePng: no picture to write to %s", path.c_str());
         return false;
     }
+    // Nothing but a regular file is replaced: a device node or a FIFO at the path stays.
+    std::string why;
+    if (!isOutputPath(path, &why)) {
+        log("savePng: %s refused: %s", path.c_str(), why.c_str());
+        return false;
+    }
+    const std::string target = outputTarget(path);
+    removeLeftoverTemporaries(target);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
         const_cast<uint8_t*>(image.pixels.data()), image.width, image.height, 32, image.width * 4,
         SDL_PIXELFORMAT_ABGR8888);
@@ -45,7 +83,7 @@ bool savePng(const RgbaImage& image, const std::string& path)
         log("savePng: %s", SDL_GetError());
         return false;
     }
-    std::string temporary = temporaryPathBeside(path);
+    std::string temporary = temporaryPathBeside(target);
     bool written = IMG_SavePNG(surface, temporary.c_str()) == 0;
     SDL_FreeSurface(surface);
     if (!written || !syncFile(temporary)) {
@@ -54,9 +92,9 @@ bool savePng(const RgbaImage& image, const std::string& path)
         return false;
     }
     std::error_code error;
-    std::filesystem::rename(temporary, path, error);
+    std::filesystem::rename(temporary, target, error);
     if (error) {
-        log("savePng: cannot replace %s: %s", path.c_str(), error.message().c_str());
+        log("savePng: cannot replace %s: %s", target.c_str(), error.message().c_str());
         std::remove(temporary.c_str());
         return false;
     }

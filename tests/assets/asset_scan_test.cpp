@@ -28,6 +28,12 @@ struct LexCase {
     std::vector<std::string> literals;
 };
 
+// A case as a test line names it.
+void PrintTo(const LexCase& c, std::ostream* os)
+{
+    *os << (c.what ? c.what : "null");
+}
+
 class StringLiteralsTest : public testing::TestWithParam<LexCase> {};
 
 TEST_P(StringLiteralsTest, FindsTheLiteralsACompilerWould)
@@ -69,6 +75,12 @@ struct NameCase {
     const char* literal;
     bool names;
 };
+
+// A case as a test line names it.
+void PrintTo(const NameCase& c, std::ostream* os)
+{
+    *os << (c.literal ? c.literal : "null");
+}
 
 class NamesFileTest : public testing::TestWithParam<NameCase> {};
 

@@ -21,6 +21,12 @@ struct BackCase {
     double inputOffFirst;  // seconds the scene keeps input off when it opens
 };
 
+// A case as a test line names it.
+void PrintTo(const BackCase& c, std::ostream* os)
+{
+    *os << (c.name ? c.name : "null");
+}
+
 template <class Screen>
 Sprite* backOf(Node* top)
 {

@@ -82,6 +82,12 @@ struct HintCase {
     float basinHintScale;
 };
 
+// A case as a test line names it.
+void PrintTo(const HintCase& c, std::ostream* os)
+{
+    *os << (c.name ? c.name : "null");
+}
+
 class BathroomHints : public BathroomTest, public ::testing::WithParamInterface<HintCase> {};
 
 TEST_P(BathroomHints, FirstVisitAndToiletNeedShowTheirHintsAtHalfSize)
@@ -113,6 +119,12 @@ struct OrderCase {
     std::function<void(BathroomTest&)> touch;
     std::function<void(BathroomTest&)> check;
 };
+
+// A case as a test line names it.
+void PrintTo(const OrderCase& c, std::ostream* os)
+{
+    *os << (c.name ? c.name : "null");
+}
 
 class BathroomTouchOrder : public BathroomTest, public ::testing::WithParamInterface<OrderCase> {};
 
@@ -234,6 +246,12 @@ struct ToolCase {
     Vec2 carryOffset;  // from the touch while the finger moves
     int homeZ;
 };
+
+// A case as a test line names it.
+void PrintTo(const ToolCase& c, std::ostream* os)
+{
+    *os << (c.name ? c.name : "null");
+}
 
 const ToolCase kTools[] = {
     {"toilet_brush", Phase1_BathView::kToiletBrush, &Phase1_BathView::Img_Toilet_Brush,
@@ -509,6 +527,12 @@ struct TubCase {
     int catTag;
     bool enters;
 };
+
+// A case as a test line names it.
+void PrintTo(const TubCase& c, std::ostream* os)
+{
+    *os << (c.name ? c.name : "null");
+}
 
 class BathroomTubGate : public BathroomTest, public ::testing::WithParamInterface<TubCase> {};
 

@@ -215,6 +215,12 @@ struct FlagCase {
     bool* global;
 };
 
+// A case as a test line names it.
+void PrintTo(const FlagCase& c, std::ostream* os)
+{
+    *os << (c.name ? c.name : "null");
+}
+
 class BridgeFlagTest : public BridgeTest, public ::testing::WithParamInterface<FlagCase> {};
 
 TEST_P(BridgeFlagTest, StoresTheBooleanByItsLowByte)
@@ -301,6 +307,13 @@ struct ExtrasCase {
     int32_t display, refresh, button;
 };
 
+// A case as a test line names it.
+void PrintTo(const ExtrasCase& c, std::ostream* os)
+{
+    *os << c.extras.size() << " extras, display " << c.display << ", refresh " << c.refresh << ", button "
+        << c.button;
+}
+
 class BridgeExtrasTest : public BridgeTest, public ::testing::WithParamInterface<ExtrasCase> {};
 
 TEST_P(BridgeExtrasTest, FillsAsManyRatesAsThereAreExtras)
@@ -353,6 +366,12 @@ struct ScaleCase {
     const char* text;  // null: a Java null
     float scalePixels;
 };
+
+// A case as a test line names it.
+void PrintTo(const ScaleCase& c, std::ostream* os)
+{
+    *os << (c.text ? c.text : "null");
+}
 
 class BridgeScaleTest : public BridgeTest, public ::testing::WithParamInterface<ScaleCase> {};
 
@@ -418,6 +437,12 @@ struct HostCallCase {
     void (*operation)();
     const char* expected;  // "" when the operation reaches no host method
 };
+
+// A case as a test line names it.
+void PrintTo(const HostCallCase& c, std::ostream* os)
+{
+    *os << (c.name ? c.name : "null");
+}
 
 class DemoClassTest : public BridgeTest, public ::testing::WithParamInterface<HostCallCase> {};
 

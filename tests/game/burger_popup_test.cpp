@@ -195,6 +195,8 @@ TEST_F(BurgerPopupTest, ClosingAfterTheEndShowsThePlateAndOpensTheOvenTwice)
     advanceSeconds(0.6);
     EXPECT_EQ(played("Oven Door Open.mp3"), 1) << "the close's own opening, 0.5 s later";
     EXPECT_EQ(plumtuft::test::findByType<Kitchen_BurgurView>(room), nullptr);
+    advanceSeconds(1.0);
+    EXPECT_EQ(played("Oven Door Open.mp3"), 2) << "and the end's, 2 s after the dough was ready";
 }
 
 TEST_F(BurgerPopupTest, SwallowsTouchesSoTheKitchenBelowIsLeftAlone)

@@ -155,6 +155,12 @@ struct ResetCase {
     std::vector<std::string> clearedFlags;
 };
 
+// A case as a test line names it.
+void PrintTo(const ResetCase& c, std::ostream* os)
+{
+    *os << (c.name ? c.name : "null");
+}
+
 class SkeletonCacheResetTest : public SkeletonCacheTest, public ::testing::WithParamInterface<ResetCase> {};
 
 TEST_P(SkeletonCacheResetTest, WalksTheListUpToAndIncludingTheBoundThenWritesTheCountersInOrder)

@@ -134,6 +134,12 @@ struct PagesCase {
     std::vector<int> lastPage;
 };
 
+// A case as a test line names it.
+void PrintTo(const PagesCase& c, std::ostream* os)
+{
+    *os << "category " << c.category;
+}
+
 class DressupPagesTest : public DressupTest, public ::testing::WithParamInterface<PagesCase> {};
 
 TEST_P(DressupPagesTest, CategoryShowsItsPicturesAndPagesEndOnItsLastItems)
@@ -272,6 +278,12 @@ struct SparkleCase {
     Vec2 offset;
 };
 
+// A case as a test line names it.
+void PrintTo(const SparkleCase& c, std::ostream* os)
+{
+    *os << "category " << c.category << ", bone " << (c.bone ? c.bone : "null") << ", offset (" << c.offset.x << ", " << c.offset.y << ")";
+}
+
 class DressupSparkleTest : public DressupTest, public ::testing::WithParamInterface<SparkleCase> {};
 
 TEST_P(DressupSparkleTest, SparkleBurstsAtTheCategorysPartOfTheCat)
@@ -316,6 +328,12 @@ struct BadKeyCase {
     int stored;
     int dimmed;  // 0: none
 };
+
+// A case as a test line names it.
+void PrintTo(const BadKeyCase& c, std::ostream* os)
+{
+    *os << "category " << c.category << ", stored " << c.stored << ", dimmed " << c.dimmed;
+}
 
 class DressupBadKeyTest : public DressupTest, public ::testing::WithParamInterface<BadKeyCase> {};
 
@@ -371,6 +389,25 @@ TEST_F(DressupTest, CloseWithNoFurChosenLeavesTheBedCatsSkin)
     advanceSeconds(0.3);
     EXPECT_EQ(skinOf(bedCat), "5");
     EXPECT_EQ(wardrobe(), nullptr);
+}
+
+// The close's pulse runs 0.2 s before the wardrobe goes; an item tapped in it
+// used to dress the cat after the room was given the outfit, and leave
+// RunningLevel 100 behind (the dirty cat shown clean everywhere).
+TEST_F(DressupTest, AnItemTappedWhileTheCloseButtonPulsesIsIgnored)
+{
+    settings()->setBoolForKey("IsBath", true);
+    open();
+    advanceSeconds(2.5);
+    tapOn(view->Btn_Wardrobe_Close);
+    advanceSeconds(0.15);
+    ASSERT_NE(wardrobe(), nullptr);
+    tapItem(2);
+    EXPECT_EQ(outfit(5), 0) << "no choice stored";
+    EXPECT_EQ(played("Cat_Cloth_View_Happy.mp3"), 0);
+    advanceSeconds(0.2);
+    ASSERT_EQ(wardrobe(), nullptr);
+    EXPECT_EQ(RunningLevel, -1);
 }
 
 // A wardrobe that leaves with its room (a need button pressed with the

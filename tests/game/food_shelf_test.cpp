@@ -120,6 +120,11 @@ TEST_F(FoodShelfTest, APageButtonStillPulsingIgnoresTaps)
     openKitchenShelf();
     tap(centreOnScreen(shelf->Btn_Page_Next));
     EXPECT_EQ(shelf->Btn_Page_Next->getTag(), 10);
+    // The turn's input lock ends with the pulse; lifted early, the pulse alone holds the page.
+    advanceSeconds(0.15);
+    dispatcher()->setEnabled(true);
+    tap(centreOnScreen(shelf->Btn_Page_Next));
+    EXPECT_EQ(shelf->Shelf_Page, 1) << "a tap inside the pulse turns no page";
     advanceSeconds(0.3);
     EXPECT_EQ(shelf->Btn_Page_Next->getTag(), 1);
     EXPECT_EQ(shelf->Shelf_Page, 1);

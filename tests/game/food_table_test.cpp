@@ -276,14 +276,68 @@ TEST_F(FoodTableTest, MoveWithNothingHeldTouchesNoItem)
     FoodTableView* table = openKitchenTable();
     Vec2 home = table->Img_Item[0]->getPosition();
     int plateZ = table->Img_Item_Plate[0]->getLocalZOrder();
-    touchDown(Vec2(900, 500));
-    touchMove(Vec2(600, 450));
-    touchUp(Vec2(600, 450));
+    // A bare point of the room: the table stays shown, so its move and end see the touch.
+    touchDown(Vec2(600, 450));
+    ASSERT_TRUE(table->Is_Table_Shown);
+    touchMove(Vec2(650, 400));
+    touchUp(Vec2(650, 400));
+    ASSERT_TRUE(table->Is_Table_Shown);
     EXPECT_EQ(table->Held_Item, -1);
     EXPECT_EQ(table->Img_Item[0]->getPosition(), home);
     EXPECT_EQ(table->Img_Item_Plate[0]->getLocalZOrder(), plateZ);
     EXPECT_EQ(food(1), 1);
     EXPECT_EQ(food(2), 1);
+}
+
+// A held food at the mouth: "Eat_Idle" for the room's 10 s timer; away from it
+// "No" on a 3 s timer, started again at each move away.
+TEST_F(FoodTableTest, AFoodHoveringAtTheMouthPlaysEatIdleAndAwayFromItNoForThreeSeconds)
+{
+    setNeed(2);
+    stockFood(1, 2);
+    FoodTableView* table = openKitchenTable();
+    HUDLayer* hud = kitchen->Hud_Layer;
+    auto timerRuns = [this] { return kitchen->Img_Bg->getNumberOfRunningActions() > 0; };
+    ASSERT_FALSE(timerRuns());
+    touchDown(onItem(table, 0));
+    touchMove(mouthOnScreen(hud) + Vec2(0, -30));
+    advance();
+    EXPECT_EQ(catAnimation(hud), "Eat_Idle");
+    EXPECT_TRUE(timerRuns());
+    advanceSeconds(9.5);
+    EXPECT_TRUE(timerRuns()) << "a 10 s timer";
+    touchMove(Vec2(900, 600));
+    advance();
+    EXPECT_EQ(catAnimation(hud), "No");
+    advanceSeconds(2.8);
+    EXPECT_TRUE(timerRuns());
+    advanceSeconds(0.3);
+    EXPECT_FALSE(timerRuns()) << "a 3 s timer";
+    touchUp(Vec2(900, 600));
+}
+
+// Every 8 s the items nod one after the other, until the first pick-up stops it for good.
+TEST_F(FoodTableTest, TheIdleWaveNodsTheItemsInTurnUntilOneIsPickedUp)
+{
+    stockFood(1, 2);
+    stockFood(2, 2);
+    stockFood(3, 2);
+    kitchen = openKitchen();
+    FoodTableView* table = kitchen->Food_Table;
+    advanceSeconds(8.0 + 0.3);  // the first wave; item k starts after k + 0.1 s
+    EXPECT_NEAR(table->Img_Item[0]->getScale(), 1.1f, 0.02f);
+    EXPECT_FLOAT_EQ(table->Img_Item[1]->getScale(), 1.0f);
+    advanceSeconds(1.0);
+    EXPECT_NEAR(table->Img_Item[1]->getScale(), 1.1f, 0.02f);
+    EXPECT_FLOAT_EQ(table->Img_Item[0]->getScale(), 1.0f);
+    advanceSeconds(2.0);
+    tap(centreOnScreen(kitchen->Img_Fridge));
+    advanceSeconds(1.0);
+    touchDown(onItem(table, 2));
+    touchUp(onItem(table, 2) + Vec2(0, 100));  // a drag that feeds nothing: the item goes back
+    advanceSeconds(4.0);  // 16.3 s: a wave would have item 0 at its largest
+    for (int k = 0; k < table->Table_Item_Count; ++k)
+        EXPECT_FLOAT_EQ(table->Img_Item[k]->getScale(), 1.0f) << "no wave at 16 s, item " << k;
 }
 
 TEST_F(FoodTableTest, RebuildLetsGoOfAHeldItem)

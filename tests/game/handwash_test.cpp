@@ -242,6 +242,12 @@ struct FurCase {
     int shown;
 };
 
+// A case as a test line names it.
+void PrintTo(const FurCase& c, std::ostream* os)
+{
+    *os << "stored " << c.stored << ", shown " << c.shown;
+}
+
 class HandWashFur : public HandWashTest, public ::testing::WithParamInterface<FurCase> {};
 
 TEST_P(HandWashFur, PawsWearTheChosenFurOrFurOne)

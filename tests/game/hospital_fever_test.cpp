@@ -14,6 +14,10 @@ enum { kThermometer = 1, kIceBag, kMedicine, kEyeDrops, kCream, kZapperTool };
 
 // The in-hand image's place from the finger, by tool.
 const Vec2 kUseOffset[] = {{}, {-50, 80}, {0, 80}, {0, 80}, {0, -80}, {0, 80}, {0, 80}};
+// Where the tools work, as the room's design places them (not read back from the room).
+const Vec2 kMouth(591, 380);
+const Vec2 kEye[] = {{646, 607}, {456, 568}};
+const Vec2 kPimple[] = {{375, 349}, {558, 268}, {351, 524}, {731, 431}};
 
 class FeverTest : public HospitalTest {
 protected:
@@ -41,12 +45,12 @@ protected:
 
     void finishFirstSet()
     {
-        useOn(kThermometer, room->Mouth_Point);
+        useOn(kThermometer, kMouth);
         advanceSeconds(3.4);
         useOn(kIceBag, Vec2(540, 627));
         advanceSeconds(3.4);
         for (int pill = 0; pill < 3; ++pill) {
-            useOn(kMedicine, room->Mouth_Point);
+            useOn(kMedicine, kMouth);
             advanceSeconds(0.6);
         }
         advanceSeconds(0.8);  // the swap: out in 0.3 s, the second set in 0.5 s more
@@ -55,7 +59,7 @@ protected:
     void giveDrops()
     {
         for (int eye = 0; eye < 2; ++eye) {
-            useOn(kEyeDrops, room->Eye_Point[eye]);
+            useOn(kEyeDrops, kEye[eye]);
             advanceSeconds(2.2);
         }
     }
@@ -69,14 +73,14 @@ protected:
     void rubPimple(int k, int moves)
     {
         for (int m = 0; m < moves; ++m)
-            touchMove(screen(creamFinger(room->Pimple_Point[k]) + Vec2(m % 2, 0)));
+            touchMove(screen(creamFinger(kPimple[k]) + Vec2(m % 2, 0)));
     }
     void clearPimples()
     {
         pick(kCream);
         for (int k = 0; k < 4; ++k)
             rubPimple(k, 82);
-        touchUp(screen(creamFinger(room->Pimple_Point[3])));
+        touchUp(screen(creamFinger(kPimple[3])));
         advanceSeconds(0.6);
     }
 
@@ -149,17 +153,17 @@ TEST_F(FeverTest, ToolsOfTheFirstSetOutOfTurnAreRefusedAndDoNothing)
         EXPECT_EQ(cat->getOpacity(), 255);  // the refusal's fade brings it back
     }
     // After its use the thermometer is refused too and no longer works.
-    useOn(kThermometer, room->Mouth_Point);
+    useOn(kThermometer, kMouth);
     advanceSeconds(3.4);
     const int before = refusals();
-    useOn(kThermometer, room->Mouth_Point);
+    useOn(kThermometer, kMouth);
     EXPECT_EQ(refusals(), before + 1);
     EXPECT_EQ(room->Tools_Done, 1);
 }
 
 TEST_F(FeverTest, TheGaugeReadsDownFromAHundredInQuartersAndThePanelSwapsAfterTheThirdPill)
 {
-    useOn(kThermometer, room->Mouth_Point);
+    useOn(kThermometer, kMouth);
     EXPECT_FALSE(inputOn());
     advanceSeconds(3.4);
     EXPECT_NEAR(gauge(), 100, 0.01f);
@@ -178,9 +182,9 @@ TEST_F(FeverTest, TheGaugeReadsDownFromAHundredInQuartersAndThePanelSwapsAfterTh
         EXPECT_NE(room->Img_Panel_Tool[kMedicine]->getFileName().find(
                       getFormatedString("FeverView_UseToolMed_%d.png", pill + 2)),
                   std::string::npos);
-        bringTo(kMedicine, room->Mouth_Point);
+        bringTo(kMedicine, kMouth);
         EXPECT_EQ(room->Pills_Taken, pill + 1);
-        touchUp(screen(room->Mouth_Point));
+        touchUp(screen(kMouth));
         advanceSeconds(0.55);
         EXPECT_NEAR(gauge(), expected[pill], 0.01f) << pill;
     }
@@ -219,20 +223,20 @@ TEST_F(FeverTest, TheEyeDropsTreatTheFirstEyeFirstThreeDropsEach)
 {
     finishFirstSet();
     pick(kEyeDrops);
-    bringTo(kEyeDrops, room->Eye_Point[1]);  // the second eye first: nothing
+    bringTo(kEyeDrops, kEye[1]);  // the second eye first: nothing
     EXPECT_EQ(room->Drops_Given, 0);
-    bringTo(kEyeDrops, room->Eye_Point[0]);
+    bringTo(kEyeDrops, kEye[0]);
     EXPECT_EQ(room->Drops_Given, 1);
-    EXPECT_EQ(room->Img_Use_Tool[kEyeDrops]->getPosition(), room->Eye_Point[0]);
+    EXPECT_EQ(room->Img_Use_Tool[kEyeDrops]->getPosition(), kEye[0]);
     advanceSeconds(0.75);
     EXPECT_NEAR(slotAlpha(cat, "right-eye"), 0.68f, 1e-4f);
     advanceSeconds(1.5);
     EXPECT_NEAR(slotAlpha(cat, "right-eye"), 0.04f, 1e-4f);
     EXPECT_FLOAT_EQ(slotAlpha(cat, "left-eye"), 1);
     EXPECT_EQ(audioLog().effectsPlayed("Eye drop.mp3"), 3);
-    touchUp(screen(room->Eye_Point[0]));
+    touchUp(screen(kEye[0]));
     advanceSeconds(0.1);
-    useOn(kEyeDrops, room->Eye_Point[1]);
+    useOn(kEyeDrops, kEye[1]);
     advanceSeconds(2.2);
     EXPECT_NEAR(slotAlpha(cat, "left-eye"), 0.04f, 1e-4f);
     EXPECT_EQ(room->Completed_Count, 4);
@@ -278,7 +282,7 @@ TEST_F(FeverTest, EachCreamMoveSpraysAnewAndFinishedSpraysLeave)
     pick(kCream);
     rubPimple(0, 10);
     EXPECT_EQ(sprays(), 10);
-    touchUp(screen(creamFinger(room->Pimple_Point[0])));
+    touchUp(screen(creamFinger(kPimple[0])));
     advanceSeconds(10);
     EXPECT_EQ(sprays(), 0);
     EXPECT_NEAR(slotAlpha(cat, "Fever/pimple"), 0.9f, 1e-4f);
@@ -296,10 +300,10 @@ TEST_F(FeverTest, TheLastToolsHallComesOneSecondLaterWhileInputIsStillOff)
     advanceSeconds(0.6);
     touchUp(Vec2(600, 300));
     advanceSeconds(0.6);
-    useOn(kEyeDrops, room->Eye_Point[0]);
+    useOn(kEyeDrops, kEye[0]);
     advanceSeconds(2.2);
     pick(kEyeDrops);
-    bringTo(kEyeDrops, room->Eye_Point[1]);  // the sixth finished tool; input off for 2.1 s
+    bringTo(kEyeDrops, kEye[1]);  // the sixth finished tool; input off for 2.1 s
     EXPECT_TRUE(Is_Hospital_View_Done[4]);
     EXPECT_EQ(audioLog().effectsPlayed("Cat_Happy_1.mp3"), 1);
     EXPECT_EQ(trackOne(cat), "Fever_Happy_Idle");

@@ -53,6 +53,12 @@ struct ModeCase {
     int doneEntry;  // 0: none set
 };
 
+// A case as a test line names it.
+void PrintTo(const ModeCase& c, std::ostream* os)
+{
+    *os << (c.name ? c.name : "null");
+}
+
 const ModeCase kModes[] = {{"arrival", 0}, {"after_teeth", 1}, {"after_xray", 2}, {"after_tail", 3},
                            {"after_fever", 4}};
 
@@ -220,6 +226,12 @@ struct AilmentCase {
     const char* slot;
     const char* mood;
 };
+
+// A case as a test line names it.
+void PrintTo(const AilmentCase& c, std::ostream* os)
+{
+    *os << (c.name ? c.name : "null");
+}
 
 const AilmentCase kAilments[] = {
     {"xray", 2, "injury-of-character", "teeth"},
@@ -440,6 +452,12 @@ struct LeaveCase {
     int level;
     bool (*arrived)(Node*);
 };
+
+// A case as a test line names it.
+void PrintTo(const LeaveCase& c, std::ostream* os)
+{
+    *os << (c.name ? c.name : "null");
+}
 
 template <class Room>
 bool is(Node* top)

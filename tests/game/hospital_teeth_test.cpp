@@ -1,5 +1,6 @@
 // The teeth room and the treatment-room frame it is built on: the presets,
 // each tool's work on its dirt, the refusal, the release and the completion.
+#include <algorithm>
 #include <functional>
 
 #include "hospital/Hospital_MainView.h"
@@ -13,6 +14,12 @@ namespace {
 using hospital_test::HospitalTest;
 
 enum { kPlucker = 1, kScraper, kPliers, kDrill, kBrush };
+
+// The dirt's places in the open mouth, as the room's design lays them out.
+const Vec2 kDebrisAt[] = {{155, 85}, {80, 75}, {200, 140}, {225, 100}};
+const Vec2 kNewToothAt[] = {{143, 5}, {215, 210}};
+const Vec2 kCavityAt[] = {{120, 150}, {240, 195}, {177, 65}};
+const Vec2 kPlaqueAt[] = {{221, 71}, {254, 72}, {182, 172}, {154, 164}, {81, 155}};
 
 // Where the finger goes, relative to the tool's tip, for each tool (the use
 // image's offset from the touch plus the tip's offset from the use image).
@@ -59,11 +66,23 @@ protected:
         tipTo(tool, tip());
     }
 
-    Vec2 debris(int k) const { return room->DebrisPoint(room->Img_Tool1_Dirt[k - 1]); }
-    Vec2 tartar(int k) const { return room->DebrisPoint(room->Img_Tool2_Dirt[k - 1]); }
-    Vec2 tooth(int t) const { return room->ToothPoint(room->Img_Tool3_Dirt[t - 1]); }
-    Vec2 cavity(int k) const { return room->CavityPoint(room->Img_Tool4_Dirt[k - 1]); }
-    Vec2 plaque(int k) const { return room->DebrisPoint(room->Img_Tool5_Dirt[k - 1]); }
+    // The dirt's points worked out from the mouth geometry and the dirt's places in the
+    // open mouth, not read back from the room: the mouth's reference point is the bone
+    // "eye open shadow" at (b.x - (w / 2 + 25), b.y + h / 2 - 95), w x h the open mouth.
+    Vec2 inMouth(const Vec2& p) const
+    {
+        Bone* bone = cat->findBone("eye open shadow");
+        const Size mouth = room->Img_Open_Mouth->getContentSize();
+        const Vec2 reference(bone->getWorldX() - (mouth.width / 2 + 25), bone->getWorldY() + mouth.height / 2 - 95);
+        return room->Hud_Layer->convertToNodeSpace(cat->convertToWorldSpace(reference + p));
+    }
+    Vec2 debris(int k) const { return inMouth(kDebrisAt[k - 1]); }
+    // The tartar and the bad teeth move as they are worked: where they stand now.
+    Vec2 tartar(int k) const { return inMouth(room->Img_Tool2_Dirt[k - 1]->getPosition()); }
+    Vec2 tooth(int t) const { return inMouth(room->Img_Tool3_Dirt[t - 1]->getPosition() + Vec2(15, -20)); }
+    Vec2 newTooth(int t) const { return inMouth(kNewToothAt[t - 1] + Vec2(15, -20)); }
+    Vec2 cavity(int k) const { return inMouth(kCavityAt[k - 1] + Vec2(0, -170)); }
+    Vec2 plaque(int k) const { return inMouth(kPlaqueAt[k - 1]); }
     // A point of the plucker's tip just outside the unenlarged mouth.
     Vec2 outOfMouth() const { return Vec2(room->MouthArea(0).getMidX(), room->MouthArea(0).getMinY() - 40); }
 
@@ -287,7 +306,7 @@ TEST_F(TeethTest, ToolWhoseJobIsDoneGetsOneNoPerDrag)
     pullTooth(2);
     ASSERT_TRUE(room->Tool_Done[kPliers]);
     advanceSeconds(0.3);
-    auto intoMouth = [this] { return room->ToothPoint(room->Img_New_Tooth[1]); };
+    auto intoMouth = [this] { return newTooth(2); };
     bringTo(kPliers, intoMouth);
     EXPECT_FALSE(room->Img_Open_Mouth->isVisible());
     EXPECT_EQ(trackOne(cat), "No");
@@ -394,6 +413,8 @@ TEST_F(TeethTest, GrippedToothGoesAtMostOneUnitPastHomeAndKeepsTheMouthOpen)
 TEST_F(TeethTest, CavityNeedsFiftyFramesOfDrilling)
 {
     openWith(kScraper, kDrill);
+    // Long enough to be still playing when the last hole is done.
+    audioLog().setEffectDuration("Teeth machine Hole Remove.mp3", 10);
     Sprite* hole = room->Img_Tool4_Dirt[0];
     bringTo(kDrill, [this] { return cavity(1); });
     EXPECT_TRUE(room->Img_Open_Mouth->isVisible());
@@ -406,10 +427,11 @@ TEST_F(TeethTest, CavityNeedsFiftyFramesOfDrilling)
     EXPECT_EQ(hole->getOpacity(), 0);
     advance();
     EXPECT_EQ(audioLog().effectsPlayed("Sparkle 4.mp3"), 1);
-    // Nothing left under the tip: the dust and its sound stop.
+    // Nothing left under the tip: the dust, its sound and the sound's throttle stop.
     EXPECT_GT(room->Prtcl_Drill->getPositionX(), 10000);
-    EXPECT_TRUE(audioLog().playingEffects().empty() ||
-                audioLog().playingEffects().back() != room->Tool_Sound_Id);
+    EXPECT_EQ(room->Prtcl_Drill->getNumberOfRunningActions(), 0u);
+    const std::vector<unsigned> playing = audioLog().playingEffects();
+    EXPECT_EQ(std::count(playing.begin(), playing.end(), room->Tool_Sound_Id), 0) << "the drill still sounds";
 }
 
 // The hole kept open by the test itself: the sound starts again only 3.73 s on.
@@ -501,6 +523,12 @@ struct PlayCase {
     int first;  // plucker or scraper
     int last;   // drill or brush
 };
+
+// A case as a test line names it.
+void PrintTo(const PlayCase& c, std::ostream* os)
+{
+    *os << (c.name ? c.name : "null");
+}
 
 const PlayCase kPlays[] = {
     {"pluck_pull_drill", kPlucker, kDrill},

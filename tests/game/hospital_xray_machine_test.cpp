@@ -32,6 +32,17 @@ protected:
         tapSwitch();
     }
 
+    // Runs `seconds` frame by frame; whether a transition ran in any of them.
+    bool anyTransitionWithin(double seconds)
+    {
+        bool seen = false;
+        for (int frame = 0; frame < int(seconds * 60 + 0.5); ++frame) {
+            advance();
+            seen = seen || inTransition();
+        }
+        return seen;
+    }
+
     Hospital_XrayMachineView* room = nullptr;
 };
 
@@ -131,7 +142,8 @@ TEST_F(XrayMachineTest, ABackPressInTheShowsLastMomentEndsInTheHallWithInputOn)
     startShow();
     advanceSeconds(3.45);
     tap(centreOnScreen(room->Btn_Back));
-    advanceSeconds(3.0);
+    // The show ends inside the button's pulse: its round fade to the picture must not start.
+    EXPECT_FALSE(anyTransitionWithin(3.0)) << "the hall comes without a fade";
     EXPECT_FALSE(inTransition());
     EXPECT_TRUE(sceneIs<Hospital_MainView>());
     EXPECT_EQ(scenesOf<Hospital_XrayView>(), 0);
@@ -148,9 +160,11 @@ TEST_P(XrayMachineBackTimingTest, ABackPressAroundTheRoundFadeEndsInOneSceneWith
     startShow();
     advance(GetParam());
     tap(centreOnScreen(room->Btn_Back));
-    advanceSeconds(3.0);
+    const bool faded = anyTransitionWithin(3.0);
     EXPECT_FALSE(inTransition());
     EXPECT_TRUE(sceneIs<Hospital_MainView>() || sceneIs<Hospital_XrayView>());
+    // The hall comes without a fade; the picture only through its round fade.
+    EXPECT_EQ(faded, sceneIs<Hospital_XrayView>());
     EXPECT_EQ(scenesOf<Hospital_XrayView>() + scenesOf<Hospital_MainView>(), 1);
     EXPECT_TRUE(inputOn());
 }

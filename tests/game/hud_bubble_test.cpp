@@ -62,6 +62,12 @@ struct PopIconCase {
     int shown;
 };
 
+// A case as a test line names it.
+void PrintTo(const PopIconCase& c, std::ostream* os)
+{
+    *os << "stored " << c.stored << ", shown " << c.shown;
+}
+
 class HudBubbleIcon : public HudBubble, public ::testing::WithParamInterface<PopIconCase> {};
 
 TEST_P(HudBubbleIcon, PopShowsTheNeedsIconAndStoresNeedsPastFiveAsSick)
@@ -82,6 +88,12 @@ struct IllnessCase {
     int ailment;
     const char* slot;
 };
+
+// A case as a test line names it.
+void PrintTo(const IllnessCase& c, std::ostream* os)
+{
+    *os << "ailment " << c.ailment << ", slot " << (c.slot ? c.slot : "null");
+}
 
 class HudIllness : public HudBubble, public ::testing::WithParamInterface<IllnessCase> {};
 
@@ -207,6 +219,12 @@ struct ChangeCase {
     const char* mood;
 };
 
+// A case as a test line names it.
+void PrintTo(const ChangeCase& c, std::ostream* os)
+{
+    *os << "before " << c.before << ", after " << c.after << ", mood " << (c.mood ? c.mood : "null");
+}
+
 class HudChange : public HudBubble, public ::testing::WithParamInterface<ChangeCase> {};
 
 TEST_P(HudChange, ChangePopupMovesTheNeedOnAndWrapsFromFive)
@@ -281,6 +299,12 @@ struct TapCase {
     const char* room;
     int storedAfter;
 };
+
+// A case as a test line names it.
+void PrintTo(const TapCase& c, std::ostream* os)
+{
+    *os << "need " << c.need << ", room " << (c.room ? c.room : "null") << ", storedAfter " << c.storedAfter;
+}
 
 class HudBubbleTap : public HudBubble, public ::testing::WithParamInterface<TapCase> {};
 

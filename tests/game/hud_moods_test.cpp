@@ -16,6 +16,12 @@ struct BundleCase {
     const char* moodAfter = nullptr;  // null: unchanged
 };
 
+// A case as a test line names it.
+void PrintTo(const BundleCase& c, std::ostream* os)
+{
+    *os << (c.mood ? c.mood : "null");
+}
+
 std::string caseName(const ::testing::TestParamInfo<BundleCase>& info)
 {
     std::string name = std::string(info.param.mood) + "_" + std::to_string(info.param.draw);
@@ -153,6 +159,12 @@ struct GateCase {
     bool acts;
 };
 
+// A case as a test line names it.
+void PrintTo(const GateCase& c, std::ostream* os)
+{
+    *os << (c.name ? c.name : "null");
+}
+
 class HudGate : public HudTest, public ::testing::WithParamInterface<GateCase> {};
 
 TEST_P(HudGate, PickerActsOnlyOnAFreeCatWithNothingQueuedAndTheTreeClosed)
@@ -213,6 +225,12 @@ struct WalkCase {
     float fromX, toX;  // the target's range
     bool turns;
 };
+
+// A case as a test line names it.
+void PrintTo(const WalkCase& c, std::ostream* os)
+{
+    *os << "catX " << c.catX << ", fromX " << c.fromX << ", toX " << c.toX << ", turns " << c.turns;
+}
 
 class HudWalk : public HudTest, public ::testing::WithParamInterface<WalkCase> {};
 
@@ -301,6 +319,12 @@ struct FourthJumpCase {
     uint32_t draw;
     bool fallsOff;
 };
+
+// A case as a test line names it.
+void PrintTo(const FourthJumpCase& c, std::ostream* os)
+{
+    *os << "draw " << c.draw << ", fallsOff " << c.fallsOff;
+}
 
 class HudFourthJump : public HudTest, public ::testing::WithParamInterface<FourthJumpCase> {};
 

@@ -59,6 +59,12 @@ struct StartMoodCase {
     const char* mood;
 };
 
+// A case as a test line names it.
+void PrintTo(const StartMoodCase& c, std::ostream* os)
+{
+    *os << "need " << c.need << ", mood " << (c.mood ? c.mood : "null");
+}
+
 class HudStartMood : public HudTest, public ::testing::WithParamInterface<StartMoodCase> {};
 
 TEST_P(HudStartMood, InitTakesTheMoodFromTheStoredNeed)
@@ -78,6 +84,12 @@ struct IconCase {
     int need;
     const char* icon;
 };
+
+// A case as a test line names it.
+void PrintTo(const IconCase& c, std::ostream* os)
+{
+    *os << "need " << c.need << ", icon " << (c.icon ? c.icon : "null");
+}
 
 class HudStartIcon : public HudTest, public ::testing::WithParamInterface<IconCase> {};
 
@@ -116,6 +128,12 @@ struct OutfitCase {
     std::vector<std::string> hidden;
     const char* skin;
 };
+
+// A case as a test line names it.
+void PrintTo(const OutfitCase& c, std::ostream* os)
+{
+    *os << (c.name ? c.name : "null");
+}
 
 class HudOutfit : public HudTest, public ::testing::WithParamInterface<OutfitCase> {};
 
@@ -179,6 +197,12 @@ struct DirtCase {
     int runningLevel;
     float dirt;
 };
+
+// A case as a test line names it.
+void PrintTo(const DirtCase& c, std::ostream* os)
+{
+    *os << "dirty " << c.dirty << ", runningLevel " << c.runningLevel << ", dirt " << c.dirt;
+}
 
 class HudDirt : public HudTest, public ::testing::WithParamInterface<DirtCase> {};
 

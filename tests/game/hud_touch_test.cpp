@@ -112,6 +112,12 @@ struct TagCase {
     int tag;
 };
 
+// A case as a test line names it.
+void PrintTo(const TagCase& c, std::ostream* os)
+{
+    *os << "tag " << c.tag;
+}
+
 class HudCatTag : public HudTouch, public ::testing::WithParamInterface<TagCase> {};
 
 TEST_P(HudCatTag, RoomOwnedCatIgnoresEveryTouchRule)
@@ -162,6 +168,12 @@ struct HangCase {
     Vec2 finger;
     Vec2 cat;
 };
+
+// A case as a test line names it.
+void PrintTo(const HangCase& c, std::ostream* os)
+{
+    *os << "finger (" << c.finger.x << ", " << c.finger.y << "), cat (" << c.cat.x << ", " << c.cat.y << ")";
+}
 
 class HudHang : public HudTouch, public ::testing::WithParamInterface<HangCase> {};
 
@@ -224,6 +236,12 @@ struct WalkToCase {
     float endX;
     bool facesLeft;
 };
+
+// A case as a test line names it.
+void PrintTo(const WalkToCase& c, std::ostream* os)
+{
+    *os << "tapAt (" << c.tapAt.x << ", " << c.tapAt.y << "), endX " << c.endX << ", facesLeft " << c.facesLeft;
+}
 
 class HudWalkTo : public HudTouch, public ::testing::WithParamInterface<WalkToCase> {};
 
@@ -515,6 +533,12 @@ struct SofaDropCase {
     float x, y;  // where the hanging cat is let go (before the hanging clamp)
     bool sits;
 };
+
+// A case as a test line names it.
+void PrintTo(const SofaDropCase& c, std::ostream* os)
+{
+    *os << "x " << c.x << ", y " << c.y << ", sits " << c.sits;
+}
 
 class HudSofaDrop : public HudSofa, public ::testing::WithParamInterface<SofaDropCase> {};
 

@@ -467,6 +467,59 @@ TEST_F(KitchenViewTest, DustFedToTheCatIsSpatOutOntoTheFloor)
     }
 }
 
+// ---- the hover at the mouth ------------------------------------------------------------
+
+bool timerRuns(KitchenView* room)
+{
+    return room->Img_Bg->getNumberOfRunningActions() > 0;
+}
+
+// A dust heap at the mouth: "Eat_Idle" for the 10 s timer; away from it "No",
+// with the 10 s timer started again at each move away.
+TEST_F(KitchenViewTest, DustHoveringAtTheMouthPlaysEatIdleAndAwayFromItNoForTenSeconds)
+{
+    open();
+    tap(onNode(room->Img_Fridge));  // the cat stands still at the table
+    advanceSeconds(0.6);
+    ASSERT_FALSE(timerRuns(room));
+    touchDown(onNode(room->Img_Dust[0]));
+    touchMove(fingerAtMouth());
+    advance();
+    EXPECT_EQ(catAnimation(hud), "Eat_Idle");
+    EXPECT_TRUE(timerRuns(room));
+    touchMove(inRoom(room, Vec2(860, 400)));
+    advance();
+    EXPECT_EQ(catAnimation(hud), "No");
+    advanceSeconds(9.8);
+    EXPECT_TRUE(timerRuns(room)) << "a 10 s timer";
+    advanceSeconds(0.3);
+    EXPECT_FALSE(timerRuns(room));
+    touchUp(inRoom(room, Vec2(860, 400)));
+}
+
+// The baked burger at the mouth of a hungry cat: "Eat_Idle"; away, the hover just ends.
+TEST_F(KitchenViewTest, BakedBurgerHoveringAtTheMouthPlaysEatIdleAndAwayEndsIt)
+{
+    open();
+    tap(onNode(room->Img_Fridge));
+    advanceSeconds(0.6);
+    leaveRawBurger();
+    bake();
+    advanceSeconds(2.5);  // the oven door's pending opening is over
+    ASSERT_FALSE(timerRuns(room));
+    touchDown(onNode(room->Img_Burger_Cooked));
+    touchMove(fingerAtMouth());
+    advance();
+    EXPECT_EQ(catAnimation(hud), "Eat_Idle");
+    EXPECT_TRUE(timerRuns(room));
+    touchMove(inRoom(room, Vec2(860, 400)));
+    EXPECT_FALSE(timerRuns(room));
+    EXPECT_NE(catAnimation(hud), "Eat_Idle") << "the cat's tracks are cleared";
+    EXPECT_NE(catAnimation(hud), "No");
+    EXPECT_EQ(hud->Cat_Skeleton->getOpacity(), 255);
+    touchUp(inRoom(room, Vec2(860, 400)));
+}
+
 TEST_F(KitchenViewTest, DustDroppedElsewhereFallsToItsFloor)
 {
     open();

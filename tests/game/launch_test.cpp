@@ -162,6 +162,12 @@ struct DayCase {
     bool newDay;
 };
 
+// A case as a test line names it.
+void PrintTo(const DayCase& c, std::ostream* os)
+{
+    *os << (c.name ? c.name : "null");
+}
+
 class NewDayTest : public FreshProcess, public ::testing::WithParamInterface<DayCase> {};
 
 TEST_P(NewDayTest, ComparesOnlyTheDayOfTheMonth)
@@ -376,6 +382,12 @@ struct SwitchCase {
     float musicVolume;
     float effectsVolume;
 };
+
+// A case as a test line names it.
+void PrintTo(const SwitchCase& c, std::ostream* os)
+{
+    *os << "music " << c.music << ", effects " << c.effects << ", musicVolume " << c.musicVolume << ", effectsVolume " << c.effectsVolume;
+}
 
 class ForegroundTest : public FreshProcess, public ::testing::WithParamInterface<SwitchCase> {};
 

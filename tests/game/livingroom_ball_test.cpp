@@ -161,6 +161,12 @@ struct WallCase {
     Vec2 finger;  // in the window
 };
 
+// A case as a test line names it.
+void PrintTo(const WallCase& c, std::ostream* os)
+{
+    *os << (c.name ? c.name : "null");
+}
+
 class LivingRoomWallTest : public LivingRoomBallTest, public ::testing::WithParamInterface<WallCase> {};
 
 // The finger can reach 128 units past each side wall (the room is squeezed

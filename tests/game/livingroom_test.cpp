@@ -21,6 +21,12 @@ struct PropCase {
     const char* sound;    // the effect it plays ("" none of its own)
 };
 
+// A case as a test line names it.
+void PrintTo(const PropCase& c, std::ostream* os)
+{
+    *os << (c.name ? c.name : "null");
+}
+
 const PropCase kProps[] = {
     {"window", [](LivingRoom* r) { return r->Img_Window; }, 0.2f, "Tap Button.mp3"},
     {"pillow_1", [](LivingRoom* r) { return r->Img_Sofa[1]; }, 0.5f, "Cotton Particle.mp3"},
@@ -373,7 +379,7 @@ TEST_F(LivingRoomTest, SwitchingTheMusicOffKeepsTheMusicSwitchAndLeavesTheEffect
     music = 0;
     open();
     advanceSeconds(1.1);
-    SimpleAudioEngine::getInstance()->setBackgroundMusicVolume(0);
+    SimpleAudioEngine::getInstance()->setBackgroundMusicVolume(1);
     tapRoom(room->Img_Speaker->getPosition());
     EXPECT_FLOAT_EQ(audioLog().musicVolume(), 0) << "the level track stays silent";
     EXPECT_FLOAT_EQ(audioLog().effectsVolume(), 1) << "the effects are not muted";

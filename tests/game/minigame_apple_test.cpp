@@ -83,6 +83,12 @@ struct ReleaseCase {
     bool basket;
 };
 
+// A case as a test line names it.
+void PrintTo(const ReleaseCase& c, std::ostream* os)
+{
+    *os << "x " << c.x << ", basket " << c.basket;
+}
+
 class AppleReleaseTest : public AppleGameTest, public ::testing::WithParamInterface<ReleaseCase> {};
 
 TEST_P(AppleReleaseTest, TheBasketTakesAReleaseStrictlyBetween446And570)
@@ -208,8 +214,9 @@ TEST_F(AppleGameTest, TheTenthAppleWinsAndTheResultFollowsTwoSecondsLater)
         ASSERT_TRUE(catchNextApple()) << apple;
         if (apple == 3)
             releaseAt(800);  // a miss costs nothing
-        if (apple == 3)
+        if (apple == 3) {
             ASSERT_TRUE(catchNextApple());
+        }
         releaseAt(500);
         ASSERT_EQ(game->Apple_Count, apple);
     }

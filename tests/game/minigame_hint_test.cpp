@@ -15,6 +15,12 @@ struct GameCase {
     const char* className;
 };
 
+// A case as a test line names it.
+void PrintTo(const GameCase& c, std::ostream* os)
+{
+    *os << "number " << c.number << ", className " << (c.className ? c.className : "null");
+}
+
 // The menu number and the class the dispatch names for it.
 const GameCase kGames[] = {
     {1, "Minigame1"},        {2, "MiniGame2"},   {3, "Minigame3"},

@@ -38,6 +38,12 @@ struct PageCase {
     uint8_t prev, next;
 };
 
+// A case as a test line names it.
+void PrintTo(const PageCase& c, std::ostream* os)
+{
+    *os << "page " << c.page << ", slotOfFirst " << c.slotOfFirst;
+}
+
 const PageCase kPages[] = {
     {0, {1, 2, 3}, 0, 150, 255},    {1, {4, 5, 6}, 0, 255, 255},    {2, {7, 8, 9}, 0, 255, 255},
     {3, {10, 11, 12}, 0, 255, 255}, {4, {13, 14, 15}, 0, 255, 255}, {5, {16, 17, 18}, 0, 255, 255},
@@ -180,6 +186,12 @@ struct RoomCase {
     int level;
     bool (*arrived)(Node* top);
 };
+
+// A case as a test line names it.
+void PrintTo(const RoomCase& c, std::ostream* os)
+{
+    *os << "level " << c.level;
+}
 
 template <class Room>
 bool in(Node* top)

@@ -70,8 +70,9 @@ TEST_F(MirrorGameTest, EachDrawShowsItsPatternAndNeverTheMonstersEyes)
         for (int i = 0; i < kEyes; ++i)
             ASSERT_EQ(game->Target_Closed[i], MiniGame19::kPatternClosed[r][i]) << "draw " << r;
         for (int i = 0; i < kEyes; ++i)
-            if (MiniGame19::kPatternClosed[r][i])
+            if (MiniGame19::kPatternClosed[r][i]) {
                 EXPECT_EQ(game->Img_Mirror_Lid[i]->getOpacity(), 255);
+            }
         seen.insert(r);
     }
     EXPECT_EQ(seen.size(), 7u);

@@ -59,8 +59,9 @@ TEST_F(SwingGameTest, TheSwingGrowsByFourDegreesASwingUpTo80)
         for (int frame = 0; frame < 72; ++frame) {
             advance();
             widest = std::max(widest, std::abs(game->Img_Swing->getRotation()));
-            if (frame == 36)
+            if (frame == 36) {
                 EXPECT_EQ(game->Swing_Amplitude, expected[k]) << "swing " << k;
+            }
         }
     }
     EXPECT_LE(widest, 80.0f);

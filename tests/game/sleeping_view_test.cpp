@@ -117,6 +117,12 @@ struct DarknessCase {
     int opacity;
 };
 
+// A case as a test line names it.
+void PrintTo(const DarknessCase& c, std::ostream* os)
+{
+    *os << "window " << c.window << ", lampOn " << c.lampOn << ", image " << (c.image ? c.image : "null") << ", opacity " << c.opacity;
+}
+
 class DarknessTest : public SleepingTest, public ::testing::WithParamInterface<DarknessCase> {};
 
 TEST_P(DarknessTest, DarknessFollowsTheLampAndTheWindow)
@@ -302,6 +308,12 @@ struct SleepCase {
     bool falls;
 };
 
+// A case as a test line names it.
+void PrintTo(const SleepCase& c, std::ostream* os)
+{
+    *os << (c.name ? c.name : "null");
+}
+
 class SleepRuleTest : public SleepingTest, public ::testing::WithParamInterface<SleepCase> {};
 
 TEST_P(SleepRuleTest, CatInBedFallsAsleepOnlyWhenMeterTwoWindowAndLampAllow)
@@ -374,6 +386,12 @@ struct WakeCase {
     const char* animation;  // "Tap": a tap reaction
 };
 
+// A case as a test line names it.
+void PrintTo(const WakeCase& c, std::ostream* os)
+{
+    *os << (c.name ? c.name : "null");
+}
+
 class WakeTest : public SleepingTest, public ::testing::WithParamInterface<WakeCase> {};
 
 TEST_P(WakeTest, EveryWakingStopsTheSleepAndTheMeterFeeding)
@@ -440,6 +458,12 @@ struct AwakeIdleCase {
     const char* voice;  // null: none
 };
 
+// A case as a test line names it.
+void PrintTo(const AwakeIdleCase& c, std::ostream* os)
+{
+    *os << "draw " << c.draw << ", animation " << (c.animation ? c.animation : "null") << ", voice " << (c.voice ? c.voice : "null");
+}
+
 class AwakeIdleTest : public SleepingTest, public ::testing::WithParamInterface<AwakeIdleCase> {
 protected:
     // The smallest seed whose first draw r gives r % modulus == value.
@@ -500,6 +524,12 @@ struct BubbleCase {
     const char* icon;  // null: no bubble
     float iconScale;
 };
+
+// A case as a test line names it.
+void PrintTo(const BubbleCase& c, std::ostream* os)
+{
+    *os << (c.name ? c.name : "null");
+}
 
 class BubbleTest : public SleepingTest, public ::testing::WithParamInterface<BubbleCase> {};
 

@@ -375,6 +375,17 @@ TEST_F(TreeDecorationTest, ADamagedOrnamentCountLeavesTouchesAndTheCloseQuick)
     EXPECT_LT(closing, plainClose + 0.4);
 }
 
+// A kill between the picture's write and its rename leaves the temporary behind.
+TEST_F(TreeDecorationTest, TheNextCloseRemovesTheTemporaryOfAKilledSave)
+{
+    const std::string leftover = Tree_DecorationView::PicturePath() + ".tmp-999999999-1";
+    std::ofstream(leftover) << "half a picture";
+    openedTree();
+    close();
+    EXPECT_FALSE(fs::exists(leftover));
+    EXPECT_TRUE(fs::exists(Tree_DecorationView::PicturePath()));
+}
+
 TEST_F(TreeDecorationTest, ClosingWritesTheTreeWithTheNewerOrnamentOnTopAndTheRoomShowsIt)
 {
     solidImage("Tree_Deco_Tool5_UseItem1.png", 255, 0, 0);

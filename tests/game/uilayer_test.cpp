@@ -1,6 +1,7 @@
 // The top bar: meters, main bar, saved keys, the need cycle and the buttons.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,12 @@ struct NeedCase {
     int moves;
 };
 
+// A case as a test line names it.
+void PrintTo(const NeedCase& c, std::ostream* os)
+{
+    *os << "meter " << c.meter << ", start " << c.start << ", amount " << c.amount << ", moves " << c.moves;
+}
+
 class UILayerNeedTest : public UILayerTest, public ::testing::WithParamInterface<NeedCase> {};
 
 TEST_P(UILayerNeedTest, NeedMovesOnWhenMeterTwoThreeOrFourIsLeftAboveNinetyNine)
@@ -242,6 +249,29 @@ TEST_F(UILayerTest, AFullMeterMovesTheNeedOnWithEveryAcceptedAdditionPastFive)
     advanceSeconds(0.6);
     bar->AddLevelProgress(5, 2);
     EXPECT_EQ(need(), 6) << "no wrap";
+}
+
+TEST_F(UILayerTest, ANeedAtTheIntMaximumStaysThere)
+{
+    save(2, 100);
+    store()->setIntegerForKey("PopupFlag", INT_MAX);
+    UILayer* bar = build();
+    bar->AddLevelProgress(5, 2);
+    EXPECT_EQ(need(), INT_MAX);
+    store()->setIntegerForKey("PopupFlag", INT_MAX - 1);
+    advanceSeconds(0.6);
+    bar->AddLevelProgress(5, 2);
+    EXPECT_EQ(need(), INT_MAX) << "one step below it still steps";
+}
+
+// A stored "nan" read as the real it spells would make every later sum nan.
+TEST_F(UILayerTest, AMainProgressThatIsNoNumberReadsAsEmpty)
+{
+    store()->setStringForKey("MainProgress", "nan");
+    UILayer* bar = build();
+    EXPECT_FLOAT_EQ(bar->Main_Progress->getPercentage(), 0);
+    bar->AddMainProgress(10);
+    EXPECT_FLOAT_EQ(store()->getFloatForKey("MainProgress"), 10);
 }
 
 TEST_F(UILayerTest, BedroomTrickleIsTakenAboutTwiceASecond)
@@ -603,6 +633,12 @@ struct PlacementCase {
     float x;
     float scaleX;
 };
+
+// A case as a test line names it.
+void PrintTo(const PlacementCase& c, std::ostream* os)
+{
+    *os << "miniGame " << c.miniGame << ", x " << c.x << ", scaleX " << c.scaleX;
+}
 
 class UILayerPopupPlacementTest : public UILayerTest, public ::testing::WithParamInterface<PlacementCase> {};
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -177,6 +180,73 @@ TEST_F(HostRun, BadCommandLinesAndScriptsStopBeforeAnythingRunsWithExitCode2)
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
     }
     EXPECT_FALSE(fs::exists(path("never.tsv")));
+}
+
+TEST_F(HostRun, AMonkeyRecordThatCannotBeWrittenStopsTheRunBeforeItStarts)
+{
+    fs::create_directories(path("folder"));
+    for (const std::string& record : {path("no/dir/r.txt"), path("folder")}) {
+        ::testing::internal::CaptureStderr();
+        int code = runDemo({"--headless", "--data-dir", path("data"), "--monkey", "5", "--monkey-record", record,
+                            "--trace", path("t.tsv")});
+        std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, 2) << record;
+        EXPECT_EQ(err.rfind("plumtuft: cannot write monkey record " + record + ": ", 0), 0u) << err;
+        EXPECT_TRUE(lines(path("t.tsv")).empty()) << "nothing ran";
+    }
+    EXPECT_TRUE(fs::is_directory(path("folder")));
+}
+
+// A device full while the run writes its trace: no finished run.
+TEST_F(HostRun, ATraceCutShortByAFullDeviceExitsWith2)
+{
+    std::string script;
+    for (int i = 0; i < 200; ++i)
+        script += "tap 300 400\nwait 0.6\n";  // five trace lines each, after the last tap's lock
+    write("taps.txt", script);
+    struct sigaction ignore = {}, old = {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &old);
+    rlimit saved = {};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 8 * 1024;
+    setrlimit(RLIMIT_FSIZE, &small);
+    ::testing::internal::CaptureStderr();
+    int code = runDemo({"--headless", "--data-dir", path("data"), "--script", path("taps.txt"), "--trace",
+                        path("t.tsv")});
+    std::string err = ::testing::internal::GetCapturedStderr();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    sigaction(SIGXFSZ, &old, nullptr);
+    EXPECT_EQ(code, 2);
+    EXPECT_NE(err.find("plumtuft: cannot write trace " + path("t.tsv") + ": "), std::string::npos) << err;
+    EXPECT_LE(fs::file_size(path("t.tsv")), 8u * 1024);
+}
+
+TEST_F(HostRun, NoOutputIsWrittenOverAFifoAndASymlinkIsWrittenThrough)
+{
+    ASSERT_EQ(::mkfifo(path("pipe").c_str(), 0600), 0);
+    // Refused before the run: the trace.
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(runDemo({"--headless", "--data-dir", path("data"), "--seconds", "0.1", "--trace", path("pipe")}), 2);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("not a regular file"), std::string::npos);
+    // Screenshots at the end and from a script: the run fails, the FIFO stays.
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(runDemo({"--headless", "--data-dir", path("data"), "--seconds", "0.1", "--screenshot", path("pipe")}), 1);
+    ::testing::internal::GetCapturedStderr();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(runDemo({"--headless", "--data-dir", path("data"), "--script",
+                       write("shot.txt", "wait 0.1\nscreenshot " + path("pipe") + "\nwait 0.1\n")}),
+              1);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(fs::is_fifo(path("pipe")));
+
+    std::ofstream(path("real.png")) << "old";
+    fs::create_symlink(path("real.png"), path("link.png"));
+    EXPECT_EQ(runDemo({"--headless", "--data-dir", path("data"), "--seconds", "0.1", "--screenshot", path("link.png")}),
+              0);
+    EXPECT_TRUE(fs::is_symlink(path("link.png")));
+    EXPECT_EQ(lumen::loadImage(path("real.png")).width, 1024);
 }
 
 TEST_F(HostRun, HelpListsTheOptionsAndExitsZero)

@@ -121,10 +121,11 @@ TEST(Monkey, EveryFingerThatGoesDownComesUpOrIsCancelled)
         std::string phase;
         int id = -1;
         words >> phase >> id;
-        if (phase == "down")
+        if (phase == "down") {
             EXPECT_EQ(held[id]++, 0) << "finger " << id << " down twice at " << i.time;
-        else if (phase == "up" || phase == "cancel")
+        } else if (phase == "up" || phase == "cancel") {
             EXPECT_EQ(--held[id], 0) << "finger " << id << " up while not down at " << i.time;
+        }
     }
     for (auto [id, count] : held)
         EXPECT_EQ(count, 0) << "finger " << id << " left down";

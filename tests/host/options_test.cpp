@@ -59,6 +59,12 @@ struct BadLine {
     const char* fragment;
 };
 
+// A case as a test line names it.
+void PrintTo(const BadLine& c, std::ostream* os)
+{
+    *os << "fragment " << (c.fragment ? c.fragment : "null");
+}
+
 class BadOptions : public ::testing::TestWithParam<BadLine> {};
 
 TEST_P(BadOptions, AreRefusedWithOneLineSayingWhy)
@@ -80,6 +86,14 @@ INSTANTIATE_TEST_SUITE_P(Table, BadOptions,
                                            BadLine{{"--today", "24-5-3"}, "YYYY-MM-DD"},
                                            BadLine{{"--seconds", "soon"}, "number of seconds"},
                                            BadLine{{"--seconds", "-1"}, "number of seconds"},
+                                           BadLine{{"--seconds", "1e308"}, "up to 86400"},
+                                           BadLine{{"--seed", "1", "--seed", "2"}, "--seed is given twice"},
+                                           BadLine{{"--scene", "A", "--scene=B"}, "--scene is given twice"},
+                                           BadLine{{"--script", "a", "--script", "a"}, "--script is given twice"},
+                                           BadLine{{"--trace", "a", "--trace", "b"}, "--trace is given twice"},
+                                           BadLine{{"--today", "2024-01-01", "--today", "2024-01-02"},
+                                                   "--today is given twice"},
+                                           BadLine{{"--headless", "--headless"}, "--headless is given twice"},
                                            BadLine{{"--headless=yes"}, "takes no value"},
                                            BadLine{{"--assets", ""}, "needs a folder"},
                                            BadLine{{"--script"}, "needs a value FILE"},

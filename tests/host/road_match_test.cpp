@@ -65,5 +65,31 @@ TEST(RoadCheck, LinesMustComeInOrderWithOthersBetween)
     EXPECT_NE(hit.report.find("must not appear, but trace line 2"), std::string::npos) << hit.report;
 }
 
+TEST(RoadCheck, ACountedLineAppearsExactlyThatOften)
+{
+    std::vector<std::string> trace = {"0.000\tscene\tMainScreen", "0.100\teffect\t1 \"Page.mp3\" loop=0",
+                                      "0.200\teffect\t2 \"Page.mp3\" loop=0", "0.300\tlog\tdone"};
+    EXPECT_TRUE(checkTrace(parseExpect("-\ncount 2 effect * \"Page.mp3\" loop=0\nlog done\n"), trace).ok);
+    RoadResult three = checkTrace(parseExpect("-\ncount 3 effect * \"Page.mp3\" loop=0\n"), trace);
+    EXPECT_FALSE(three.ok);
+    EXPECT_NE(three.report.find("must appear 3 times, but appears 2 times"), std::string::npos) << three.report;
+    EXPECT_TRUE(checkTrace(parseExpect("-\ncount 0 log nothing\n"), trace).ok);
+    EXPECT_FALSE(parseExpect("-\ncount many log done\n").error.empty());
+}
+
+TEST(RoadCheck, ALineForbiddenWithinSecondsOfTheLineBeforeMayComeLater)
+{
+    std::vector<std::string> trace = {"0.000\tscene\tMainScreen", "1.000\tlog\topen", "2.000\tlog\tplay",
+                                      "4.000\tlog\tplay", "5.000\tlog\tend"};
+    EXPECT_TRUE(checkTrace(parseExpect("-\nlog open\n!within 0.5 log play\nlog play\nlog end\n"), trace).ok);
+    RoadResult early = checkTrace(parseExpect("-\nlog open\n!within 1.5 log play\nlog end\n"), trace);
+    EXPECT_FALSE(early.ok);
+    EXPECT_NE(early.report.find("must not appear within 1.5"), std::string::npos) << early.report;
+    EXPECT_NE(early.report.find("trace line 3 is"), std::string::npos) << early.report;
+    // Counted from the start of the run when no line came before.
+    EXPECT_FALSE(checkTrace(parseExpect("-\n!within 2 log play\n"), trace).ok);
+    EXPECT_TRUE(checkTrace(parseExpect("-\n!within 1.9 log play\n"), trace).ok);
+}
+
 } // namespace
 } // namespace plumtuft::roads

@@ -48,6 +48,12 @@ struct BadScript {
     const char* error; // the whole message
 };
 
+// A case as a test line names it.
+void PrintTo(const BadScript& c, std::ostream* os)
+{
+    *os << (c.text ? c.text : "null");
+}
+
 class BadScripts : public ::testing::TestWithParam<BadScript> {};
 
 TEST_P(BadScripts, NameTheFirstBadLineAndWhatIsWrong)
@@ -67,6 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"wait\n", "play.txt:1: expected 'wait S'"},
         BadScript{"wait soon\n", "play.txt:1: 'soon' is not a number in 'wait S'"},
         BadScript{"wait -1\n", "play.txt:1: a duration cannot be negative in 'wait S'"},
+        BadScript{"wait 1e308\n", "play.txt:1: a duration is at most 86400 s in 'wait S'"},
+        BadScript{"drag 1 2 3 4 86400.5\n", "play.txt:1: a duration is at most 86400 s in 'drag X1 Y1 X2 Y2 S'"},
         BadScript{"drag 1 2 3 4\n", "play.txt:1: expected 'drag X1 Y1 X2 Y2 S'"},
         BadScript{"drag 1 2 3 4 -2\n", "play.txt:1: a duration cannot be negative in 'drag X1 Y1 X2 Y2 S'"},
         BadScript{"move 1 nan\n", "play.txt:1: 'nan' is not a number in 'move X Y [ID]'"},

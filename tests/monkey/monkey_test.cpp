@@ -28,6 +28,12 @@ struct Storm {
     std::string label;                 // the case's name
 };
 
+// A case as a test line names it.
+void PrintTo(const Storm& c, std::ostream* os)
+{
+    *os << c.label;
+}
+
 // What a player's store holds after a while: a need, food and bottles in
 // stock, a dirty cat, an outfit.
 std::vector<std::string> stockedStore(int need)

@@ -274,6 +274,12 @@ struct TransitionCase {
     std::function<TransitionScene*(float, Scene*)> make;
 };
 
+// A case as a test line names it.
+void PrintTo(const TransitionCase& c, std::ostream* os)
+{
+    *os << (c.name ? c.name : "null");
+}
+
 class TransitionTest : public DirectorTest, public ::testing::WithParamInterface<TransitionCase> {};
 
 TEST_P(TransitionTest, InputIsOffForTheWholeTransitionAndOnAfterWhateverItWas)

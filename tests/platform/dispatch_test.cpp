@@ -135,6 +135,12 @@ struct ClaimCase {
     Journal expected;
 };
 
+// A case as a test line names it.
+void PrintTo(const ClaimCase& c, std::ostream* os)
+{
+    *os << (c.name ? c.name : "null");
+}
+
 class ClaimingTest : public DispatchTest, public ::testing::WithParamInterface<ClaimCase> {};
 
 TEST_P(ClaimingTest, OnlyClaimantsSeeTheRestAndASwallowStopsTheBegan)

@@ -24,6 +24,12 @@ struct ContextCase {
     int moveFrame;  // the frame the 0.5 s move reaches its end
 };
 
+// A case as a test line names it.
+void PrintTo(const ContextCase& c, std::ostream* os)
+{
+    *os << (c.name ? c.name : "null");
+}
+
 class UpdateOnce : public Node {
 public:
     static UpdateOnce* create(std::function<void()> once)

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "platform/math.h"
 
 namespace lumen {
@@ -11,6 +14,12 @@ struct PointCase {
     Vec2 point;
     bool inside;
 };
+
+// A case as a test line names it.
+void PrintTo(const PointCase& c, std::ostream* os)
+{
+    *os << (c.label ? c.label : "null");
+}
 
 class RectContainsTest : public ::testing::TestWithParam<PointCase> {};
 
@@ -37,6 +46,12 @@ struct OverlapCase {
     Rect other;
     bool intersects;
 };
+
+// A case as a test line names it.
+void PrintTo(const OverlapCase& c, std::ostream* os)
+{
+    *os << (c.label ? c.label : "null");
+}
 
 class RectIntersectsTest : public ::testing::TestWithParam<OverlapCase> {};
 
@@ -99,3 +114,12 @@ TEST(AffineTransformTest, BoxOfARectIsTheAxisAlignedBoxOfItsCorners)
 
 } // namespace
 } // namespace lumen
+
+TEST(ClampTest, KeepsWithinTheBoundsAndTakesNanToTheLowerOne)
+{
+    EXPECT_EQ(lumen::clampf(5.0f, 0.0f, 100.0f), 5.0f);
+    EXPECT_EQ(lumen::clampf(-1.0f, 0.0f, 100.0f), 0.0f);
+    EXPECT_EQ(lumen::clampf(101.0f, 0.0f, 100.0f), 100.0f);
+    EXPECT_EQ(lumen::clampf(std::nanf(""), 0.0f, 100.0f), 0.0f);
+    EXPECT_EQ(lumen::clampf(-std::numeric_limits<float>::infinity(), 0.0f, 100.0f), 0.0f);
+}

@@ -118,6 +118,12 @@ struct BlockedCase {
     bool itemEnabled, itemVisible, menuEnabled, menuVisible;
 };
 
+// A case as a test line names it.
+void PrintTo(const BlockedCase& c, std::ostream* os)
+{
+    *os << (c.what ? c.what : "null");
+}
+
 class MenuBlockedTest : public MenuTest, public ::testing::WithParamInterface<BlockedCase> {};
 
 TEST_P(MenuBlockedTest, UnavailableItemOrMenuLetsTheTouchThrough)

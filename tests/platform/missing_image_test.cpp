@@ -25,12 +25,24 @@ struct MissingImageCase {
     std::function<Node*(const std::string& image)> build;
 };
 
+// A case as a test line names it.
+void PrintTo(const MissingImageCase& c, std::ostream* os)
+{
+    *os << (c.label ? c.label : "null");
+}
+
 // The listed name's placeholder is 120 x 45 (tests/data/placeholders.tsv); the
 // unreadable file is listed as 30 x 70; an unlisted one is 64 x 64.
 struct ImageCase {
     const char* name;
     Size size;
 };
+
+// A case as a test line names it.
+void PrintTo(const ImageCase& c, std::ostream* os)
+{
+    *os << (c.name ? c.name : "null");
+}
 
 const ImageCase kImages[] = {
     {"test_listed_missing.png", Size(120, 45)},

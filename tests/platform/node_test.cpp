@@ -268,6 +268,12 @@ struct BoxCase {
     Rect expected;
 };
 
+// A case as a test line names it.
+void PrintTo(const BoxCase& c, std::ostream* os)
+{
+    *os << (c.name ? c.name : "null");
+}
+
 class BoundingBoxTest : public HarnessTest, public ::testing::WithParamInterface<BoxCase> {};
 
 TEST_P(BoundingBoxTest, IsTheAxisAlignedBoxOfTheContentInTheParentsSpace)

@@ -223,6 +223,12 @@ struct PositionTypeCase {
     Vec2 shiftAfterEmitterMoves; // of a live particle, in the emitter's space
 };
 
+// A case as a test line names it.
+void PrintTo(const PositionTypeCase& c, std::ostream* os)
+{
+    *os << "type " << int(c.type) << ", shiftAfterEmitterMoves (" << c.shiftAfterEmitterMoves.x << ", " << c.shiftAfterEmitterMoves.y << ")";
+}
+
 class ParticlePositionTypeTest : public ParticleTest, public ::testing::WithParamInterface<PositionTypeCase> {};
 
 TEST_P(ParticlePositionTypeTest, LiveParticlesStayWhereTheirTypeKeepsThem)

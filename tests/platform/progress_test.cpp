@@ -40,6 +40,12 @@ struct ClampCase {
     float set, expected;
 };
 
+// A case as a test line names it.
+void PrintTo(const ClampCase& c, std::ostream* os)
+{
+    *os << "set " << c.set << ", expected " << c.expected;
+}
+
 class ProgressClampTest : public ProgressTest, public ::testing::WithParamInterface<ClampCase> {};
 
 TEST_P(ProgressClampTest, PercentageIsKeptWithin0To100)
@@ -70,6 +76,12 @@ struct BarCase {
     float percentage;
     Rect visible;
 };
+
+// A case as a test line names it.
+void PrintTo(const BarCase& c, std::ostream* os)
+{
+    *os << "midpoint (" << c.midpoint.x << ", " << c.midpoint.y << "), rate (" << c.rate.x << ", " << c.rate.y << "), percentage " << c.percentage;
+}
 
 class ProgressBarTest : public ProgressTest, public ::testing::WithParamInterface<BarCase> {};
 

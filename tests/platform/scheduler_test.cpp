@@ -267,6 +267,12 @@ struct PauseCategory {
     std::function<void(Node*)> dropAll;
 };
 
+// A case as a test line names it.
+void PrintTo(const PauseCategory& c, std::ostream* os)
+{
+    *os << (c.name ? c.name : "null");
+}
+
 std::vector<PauseCategory> pauseCategories()
 {
     return {

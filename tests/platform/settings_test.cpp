@@ -449,6 +449,23 @@ TEST_F(SettingsTest, RealsOutsideTheIntRangeSaturate)
     EXPECT_TRUE(store->getBoolForKey("Big"));
 }
 
+TEST_F(SettingsTest, ARealThatIsNotFiniteReadsAsTheDefault)
+{
+    open();
+    store->setStringForKey("NanText", "nan");
+    store->setStringForKey("InfText", "-inf");
+    store->setDoubleForKey("Huge", 1e300);
+    store->setDoubleForKey("Fine", 12.5);
+    for (const char* key : {"NanText", "InfText"}) {
+        EXPECT_EQ(store->getFloatForKey(key, 7.0f), 7.0f) << key;
+        EXPECT_EQ(store->getDoubleForKey(key, 7.0), 7.0) << key;
+    }
+    EXPECT_EQ(store->getFloatForKey("Huge", 7.0f), 7.0f) << "beyond a float";
+    EXPECT_EQ(store->getDoubleForKey("Huge", 7.0), 1e300);
+    EXPECT_EQ(store->getFloatForKey("Fine", 7.0f), 12.5f);
+    EXPECT_EQ(store->getDoubleForKey("Fine", 7.0), 12.5);
+}
+
 // Another process holding the write lock froze every flush for the 2 s busy
 // timeout; now a flush returns at once, keeps its values and a later frame
 // writes them.

@@ -41,6 +41,12 @@ struct PlaceholderCase {
     int width, height;
 };
 
+// A case as a test line names it.
+void PrintTo(const PlaceholderCase& c, std::ostream* os)
+{
+    *os << (c.name ? c.name : "null");
+}
+
 class PlaceholderSizeTest : public TextureTest, public ::testing::WithParamInterface<PlaceholderCase> {};
 
 TEST_P(PlaceholderSizeTest, MissingOrUnreadableImageBecomesPlaceholderOfTableSize)

@@ -64,6 +64,12 @@ struct BlendCase {
     Color4B expected; // straight colour read back
 };
 
+// A case as a test line names it.
+void PrintTo(const BlendCase& c, std::ostream* os)
+{
+    *os << (c.name ? c.name : "null");
+}
+
 const BlendCase kBlendCases[] = {
     {"premultipliedIsOver", BlendFunc::ALPHA_PREMULTIPLIED, {0, 0, 255, 255}, {255, 0, 0, 128}, {128, 0, 127, 255}},
     {"opaqueCovers", BlendFunc::ALPHA_PREMULTIPLIED, {0, 0, 255, 255}, {10, 200, 30, 255}, {10, 200, 30, 255}},

@@ -40,6 +40,12 @@ struct IkCase {
     const char* parentScale;
 };
 
+// A case as a test line names it.
+void PrintTo(const IkCase& c, std::ostream* os)
+{
+    *os << (c.name ? c.name : "null");
+}
+
 class TwoBoneIk : public ::testing::TestWithParam<IkCase> {};
 
 TEST_P(TwoBoneIk, PutsTheChainsTipOnAReachableTarget)

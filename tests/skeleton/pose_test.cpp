@@ -95,6 +95,12 @@ struct CurveCase {
     float expectY;        // translate y (ignored for rotate)
 };
 
+// A case as a test line names it.
+void PrintTo(const CurveCase& c, std::ostream* os)
+{
+    *os << (c.behaviour ? c.behaviour : "null");
+}
+
 const CurveCase kCurveCases[] = {
     {"LinearAtQuarter", "3.8.99", R"([{"time":0,"angle":0},{"time":1,"angle":100}])", 0.25f, 25, 0},
     {"LinearWithoutTimeIsZero", "3.8.99", R"([{"angle":0},{"time":1,"angle":100}])", 0.5f, 50, 0},

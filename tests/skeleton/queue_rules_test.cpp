@@ -67,6 +67,12 @@ struct QueueCase {
     std::function<float(const std::function<float(const char*)>& d)> trackTime;
 };
 
+// A case as a test line names it.
+void PrintTo(const QueueCase& c, std::ostream* os)
+{
+    *os << (c.behaviour ? c.behaviour : "null");
+}
+
 const QueueCase kQueueCases[] = {
     {"SetReplacesCurrentAndDropsQueue",
      [](auto& s, auto&, auto& adv) {

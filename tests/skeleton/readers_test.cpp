@@ -130,6 +130,12 @@ struct BadFile {
     const char* problem;
 };
 
+// A case as a test line names it.
+void PrintTo(const BadFile& c, std::ostream* os)
+{
+    *os << (c.behaviour ? c.behaviour : "null");
+}
+
 const BadFile kBadAtlases[] = {
     {"Empty", "", "no pages"},
     {"PropertyBeforePage", "size: 2,2\n", "before any page"},

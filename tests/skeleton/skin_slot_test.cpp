@@ -226,6 +226,12 @@ struct PlaceholderNames {
     std::vector<const char*> bones;
 };
 
+// A case as a test line names it.
+void PrintTo(const PlaceholderNames& c, std::ostream* os)
+{
+    *os << (c.file ? c.file : "null");
+}
+
 class Placeholders : public ::testing::TestWithParam<PlaceholderNames> {
 protected:
     void TearDown() override { AutoreleasePool::getInstance().clear(); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -128,7 +129,32 @@ RoadExpect parseExpect(const std::string& text)
         }
         ExpectLine entry;
         entry.line = number;
-        if (text[0] == '!') {
+        // `count N LINE` and `!within S LINE`: the number, then the line.
+        auto numberAfter = [&](const std::string& word, double& value) {
+            std::istringstream rest(text.substr(word.size()));
+            std::string token;
+            rest >> token;
+            char* end = nullptr;
+            value = token.empty() ? -1 : std::strtod(token.c_str(), &end);
+            if (token.empty() || *end != '\0' || !(value >= 0)) {
+                expect.error = "line " + std::to_string(number) + ": '" + trimmed(word) + "' needs a number";
+                return false;
+            }
+            std::getline(rest, text);
+            text = trimmed(text);
+            return true;
+        };
+        double value = 0;
+        if (text.rfind("count ", 0) == 0) {
+            if (!numberAfter("count ", value))
+                return expect;
+            entry.count = int(value);
+        } else if (text.rfind("!within ", 0) == 0) {
+            if (!numberAfter("!within ", value))
+                return expect;
+            entry.forbidden = true;
+            entry.within = value;
+        } else if (text[0] == '!') {
             entry.forbidden = true;
             text = trimmed(text.substr(1));
         }
@@ -161,6 +187,20 @@ bool globMatch(const std::string& pattern, const std::string& text)
     return p == pattern.size();
 }
 
+namespace {
+std::string secondsText(double seconds)
+{
+    std::ostringstream out;
+    out << seconds;
+    return out.str();
+}
+} // namespace
+
+double timeOf(const std::string& traceLine)
+{
+    return std::strtod(traceLine.c_str(), nullptr);
+}
+
 std::string untimed(const std::string& traceLine)
 {
     auto tab = traceLine.find('\t');
@@ -176,7 +216,25 @@ RoadResult checkTrace(const RoadExpect& expect, const std::vector<std::string>& 
 
     RoadResult result;
     for (const ExpectLine& entry : expect.lines) {
-        if (!entry.forbidden)
+        if (entry.count < 0)
+            continue;
+        std::vector<long> hits;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (globMatch(entry.pattern, lines[i]))
+                hits.push_back(long(i));
+        if (long(hits.size()) != entry.count) {
+            const long at = hits.empty() ? 0 : hits.back();
+            result.report = "line " + std::to_string(entry.line) + ": '" + entry.pattern + "' must appear " +
+                            std::to_string(entry.count) + " times, but appears " + std::to_string(hits.size()) +
+                            " times" +
+                            (hits.empty() ? std::string("\n")
+                                          : "; the last at trace line " + std::to_string(at + 1) + ":\n" +
+                                                excerpt(trace, at - 5, at + 5, at));
+            return result;
+        }
+    }
+    for (const ExpectLine& entry : expect.lines) {
+        if (!entry.forbidden || entry.within >= 0)
             continue;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (globMatch(entry.pattern, lines[i])) {
@@ -190,7 +248,21 @@ RoadResult checkTrace(const RoadExpect& expect, const std::vector<std::string>& 
     long next = 0;     // the first trace line not yet used
     long lastHit = -1; // where the previous expected line matched
     for (const ExpectLine& entry : expect.lines) {
-        if (entry.forbidden)
+        if (entry.within >= 0) {
+            const double from = lastHit < 0 ? 0 : timeOf(trace[std::size_t(lastHit)]);
+            for (long i = lastHit + 1; i < long(lines.size()) && timeOf(trace[std::size_t(i)]) <= from + entry.within;
+                 ++i) {
+                if (globMatch(entry.pattern, lines[std::size_t(i)])) {
+                    result.report = "line " + std::to_string(entry.line) + ": '" + entry.pattern +
+                                    "' must not appear within " + std::to_string(entry.within) + " s of trace line " +
+                                    std::to_string(lastHit + 1) + ", but trace line " + std::to_string(i + 1) +
+                                    " is\n" + excerpt(trace, i - 5, i + 5, i);
+                    return result;
+                }
+            }
+            continue;
+        }
+        if (!entry.ordered())
             continue;
         long found = -1;
         for (long i = next; i < long(lines.size()); ++i) {

@@ -5,7 +5,12 @@
 // further line is a trace line without its time, KIND and DETAILS apart by a
 // tab or a space. Those lines must appear in the trace in that order, other
 // lines may come between; `*` matches any text. A line starting `!` must not
-// appear anywhere in the run. Blank lines and lines starting `#` are skipped.
+// appear anywhere in the run. Where that is too wide:
+//   `count N LINE`      LINE appears exactly N times in the run (N from 0);
+//   `!within S LINE`    LINE does not appear in the S seconds after the line
+//                       matched just before (the start of the run when none);
+//                       the ordered lines go on from that same place.
+// Blank lines and lines starting `#` are skipped.
 // The runner's own `--relaunch` among the options launches the game once
 // before the road, on the same data folder.
 // A line `file "NAME"` is no trace line: the run must leave the file NAME in
@@ -22,6 +27,10 @@ struct ExpectLine {
     std::string pattern; // normalised: KIND, one space, DETAILS
     bool forbidden = false;
     int line = 0;        // in the .expect file
+    int count = -1;      // `count N`: how many times it appears; -1 for other lines
+    double within = -1;  // `!within S`: the seconds it may not appear in; -1 for other lines
+    // Whether it is one of the lines that must appear in order.
+    bool ordered() const { return !forbidden && count < 0; }
 };
 
 struct FileExpect {
@@ -46,6 +55,8 @@ bool globMatch(const std::string& pattern, const std::string& text);
 
 // A trace line "T<TAB>KIND<TAB>DETAILS" as the .expect files write it: "KIND DETAILS".
 std::string untimed(const std::string& traceLine);
+// The time T of a trace line, in seconds.
+double timeOf(const std::string& traceLine);
 
 struct RoadResult {
     bool ok = false;
