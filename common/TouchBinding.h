@@ -20,6 +20,11 @@
 // when set, names the new touches the owner still hears while holding (a
 // close button that works whatever is held).
 struct TouchHold {
+    TouchHold() = default;
+    TouchHold(std::function<bool()> holds, std::function<bool(lumen::Touch*)> heard = {})
+        : holding(std::move(holds)), heardWhileHeld(std::move(heard))
+    {
+    }
     std::function<bool()> holding;
     std::function<bool(lumen::Touch*)> heardWhileHeld;
 };

@@ -242,8 +242,9 @@ TEST_F(JigsawTest, TwelveInOneHolderWinAndTheResultFollowsASecondLater)
         place(k, Vec2(160, 384));
         dropOnto(k, holder(1)->getPosition());
         ASSERT_EQ(piece(k)->getParent(), holder(1)) << k;
-        if (k < Jigsaw::kPieces)
+        if (k < Jigsaw::kPieces) {
             ASSERT_TRUE(sceneIs<Jigsaw>());
+        }
     }
     EXPECT_EQ(holder(1)->getChildrenCount(), 12u);
     EXPECT_EQ(holder(1)->getLocalZOrder(), 19);

@@ -81,9 +81,10 @@ TEST_F(SeesawGameTest, ThePullTiltsTheSeesawUpTo30AndStandsTheCatFrom20)
         EXPECT_FLOAT_EQ(game->Img_Seesaw->getRotation(), step.rotation) << step.pull;
         EXPECT_EQ(game->Cat_Standing->isVisible(), step.standing) << step.pull;
         EXPECT_EQ(game->Cat_Seated->isVisible(), !step.standing) << step.pull;
-        if (step.pull == 45)
+        if (step.pull == 45) {
             EXPECT_FLOAT_EQ(game->Cat_Standing->getPositionY(), from.y + 450 - 230)
                 << "beyond 30 the standing cat still follows the finger";
+        }
     }
     EXPECT_EQ(game->Cat_Standing->getOpacity(), 255) << "sat down again";
 }
