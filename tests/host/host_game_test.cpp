@@ -256,7 +256,7 @@ pid_t spawnHost(const std::vector<std::string>& args)
 
 TEST_F(HostGame, SigtermAndSigintEndAHeadlessRunCleanly)
 {
-    std::string script = write("forever.txt", "wait 1e30\n");
+    std::string script = write("forever.txt", "wait 86400\n");
     for (auto [signal, code] : {std::pair{SIGTERM, 143}, std::pair{SIGINT, 130}}) {
         SCOPED_TRACE(code);
         std::string trace = path("child-" + std::to_string(code) + ".tsv");

@@ -167,7 +167,7 @@ TEST(RealWindow, SigtermEndsAWindowedRunCleanly)
     Xvfb x;
     ASSERT_FALSE(x.display().empty()) << "Xvfb did not start";
     fs::path dir = freshDir("sigterm");
-    std::ofstream(dir / "forever.txt") << "wait 1e30\n";
+    std::ofstream(dir / "forever.txt") << "wait 86400\n";
     fs::path trace = dir / "t.tsv";
     pid_t pid = spawn(PLUMTUFT_HOST_EXE,
                       {"--data-dir", (dir / "d").string(), "--script", (dir / "forever.txt").string(), "--trace",
