@@ -1,15 +1,12 @@
 # Writes the road script minigame_apple.txt (python3 minigame_apple.py > minigame_apple.txt):
 # touch events placed on exact frames from absolute times, since each apple must be
 # met inside the fifth of a second it takes to fall through the bird's height.
-from roadscript import FPS, script
+from roadscript import FPS, open_game, script
 
 events = []  # (frame, command)
 def at(t, cmd): events.append((round(t * FPS), cmd))
 
-at(2.5, "tap 512 384")        # level screen play -> bathroom (isFirst stored)
-at(5.5, "tap 808 710")        # bathroom top bar's mini-game button (squeezed room)
-at(8.5, "tap 510 384")        # menu icon 2, after the menu's 2 s
-at(11.4, "tap 512 250")       # the popup's play, after its 2.5 s
+open_game(at, 2)                # icon 2 and its play at 11.4
 first_drop = 15.15            # the game starts at 11.65; apples drop every 3.5 s from 3.5 s
 # The bird rests at x 950 between drops, right of every drop place.
 at(14.0, "down 745 500"); at(14.0 + 1/60, "move 950 500"); at(14.0 + 2/60, "up 950 500")

@@ -5,7 +5,7 @@
 # cap's colour in a row: the finger sweeps the carrier to and fro under the falling
 # balloons until the first match (SWEEPS, read once from the trace's
 # "CountStarCountStar 1" line under this road's seed), and the road leaves there.
-from roadscript import FPS, exit_popup_buttons, home_point, script
+from roadscript import FPS, exit_popup_buttons, home_point, open_game, script
 
 SWEEPS = 10                # sweeps until the first star
 SWEEP = 100               # frames from one side to the other: the carrier's 7 a frame
@@ -18,11 +18,7 @@ def at(t, cmd): events.append((round(t * FPS), cmd))
 HOME = home_point("Minigame5")
 YES, NO = exit_popup_buttons("Minigame5", 5)
 
-at(2.5, "tap 512 384")        # level screen play -> bathroom (isFirst stored)
-at(5.5, "tap 808 710")        # bathroom top bar's mini-game button (squeezed room)
-at(8.5, "tap 870 384")        # the menu's next page, after its 2 s
-at(8.9, "tap 510 384")        # icon 5
-at(11.8, "tap 512 250")       # the popup's play, after its 2.5 s; the game starts at about 12.05
+open_game(at, 5)                # icon 5 and its play at 11.8; the game starts at about 12.05
 at(12.8, "back")              # the back key changes nothing
 at(13.2, "tap %g %g" % HOME)  # home: the exit popup pauses the game
 at(14.2, "tap %g %g" % NO)    # its no: the game goes on

@@ -4,7 +4,7 @@
 # from the seed (found once by trying the three holes turn by turn with --seed 7).
 import sys
 
-from roadscript import FPS, exit_popup_buttons, home_point, script
+from roadscript import FPS, exit_popup_buttons, home_point, open_game, script
 
 GAME = "Minigame21"
 NUMBER = 18
@@ -17,12 +17,7 @@ WANTED = [int(c) for c in (sys.argv[1] if len(sys.argv) > 1 else "22200")]
 events = []  # (frame, command)
 def at(t, cmd): events.append((round(t * FPS), cmd))
 
-at(2.5, "tap 512 384")        # level screen play -> bathroom (isFirst stored)
-at(5.5, "tap 808 710")        # bathroom top bar's mini-game button (squeezed room)
-for i in range(5):            # five pages on, after the menu's 2 s
-    at(8.5 + 0.4 * i, "tap %d %d" % NEXT)
-at(10.5, "tap %d %d" % ICON)
-at(13.4, "tap 512 250")       # the popup's play, after its 2.5 s
+open_game(at, 18)               # icon 18 and its play at 13.4
 game = 13.65
 at(game + 0.3, "back")        # before the key listener is on: nothing
 at(game + 1.5, "back")        # after: nothing either

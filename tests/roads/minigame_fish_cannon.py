@@ -4,7 +4,7 @@
 # fired while the crocodile stands, at the angle whose landing meets the middle of its mouth.
 import math
 
-from roadscript import FPS, exit_popup_buttons, home_point, script
+from roadscript import FPS, exit_popup_buttons, home_point, open_game, script
 
 GAME = "Minigame1"
 NUMBER = 1
@@ -29,10 +29,7 @@ def aim(angle):
     a = math.radians(angle)
     return (CANNON[0] + 300 * math.sin(a), CANNON[1] + 300 * math.cos(a))
 
-at(2.5, "tap 512 384")        # level screen play -> bathroom (isFirst stored)
-at(5.5, "tap 808 710")        # bathroom top bar's mini-game button (squeezed room)
-at(8.5, "tap 294 384")        # menu icon 1, after the menu's 2 s
-at(11.4, "tap 512 250")       # the popup's play, after its 2.5 s
+open_game(at, 1)                # icon 1 and its play at 11.4
 game = 11.65
 at(game + 0.3, "back")        # before the key listener is on: nothing
 at(game + 1.5, "back")        # after: nothing either

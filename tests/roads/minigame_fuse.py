@@ -5,7 +5,7 @@
 # the three fuses, a grid of heights closer than a flame's box: a lit flame is out within
 # a fraction of a second and no fuse burns through. The seventeenth put-out comes at
 # about 34.1 s under this road's seed (read once from the trace); the taps stop there.
-from roadscript import FPS, exit_popup_buttons, home_point, script
+from roadscript import FPS, exit_popup_buttons, home_point, open_game, script
 
 FUSE_X = [136, 493, 884]
 HEIGHTS = range(234, 661, 60)  # the flames climb from 234 to 660; their box is 70 high
@@ -19,12 +19,7 @@ def at(t, cmd): events.append((round(t * FPS), cmd))
 HOME = home_point("Minigame8")
 YES, NO = exit_popup_buttons("Minigame8", 7)
 
-at(2.5, "tap 512 384")        # level screen play -> bathroom (isFirst stored)
-at(5.5, "tap 808 710")        # bathroom top bar's mini-game button (squeezed room)
-at(8.5, "tap 870 384")        # the menu's next page, after its 2 s
-at(8.9, "tap 870 384")        # and the next
-at(9.3, "tap 294 384")        # icon 7
-at(12.2, "tap 512 250")       # the popup's play, after its 2.5 s
+open_game(at, 7)                # icon 7 and its play at 12.2
 at(GAME_START + 0.5, "back")  # the back key changes nothing
 at(GAME_START + 0.8, "tap %g %g" % HOME)
 at(GAME_START + 1.8, "tap %g %g" % NO)  # the game goes on where it stopped

@@ -3,7 +3,7 @@
 # column at x 160 at heights that follow from the seed (measured once with --seed 7); each
 # piece in turn, 1 to 12, is picked there (no lower holder lies over it any more: those
 # pieces are already in the picture) and dragged to its slot, where it joins the group.
-from roadscript import FPS, exit_popup_buttons, home_point, script
+from roadscript import FPS, exit_popup_buttons, home_point, open_game, script
 
 GAME = "Minigame20_RockingRabbit"
 NUMBER = 17
@@ -18,12 +18,7 @@ events = []  # (frame, command)
 def at(t, cmd): events.append((round(t * FPS), cmd))
 def on_screen(x, y): return (512 + 0.8 * (x - 512), y)   # the game layer is squeezed to 80 %
 
-at(2.5, "tap 512 384")        # level screen play -> bathroom (isFirst stored)
-at(5.5, "tap 808 710")        # bathroom top bar's mini-game button (squeezed room)
-for i in range(5):            # five pages on, after the menu's 2 s
-    at(8.5 + 0.4 * i, "tap %d %d" % NEXT)
-at(10.5, "tap %d %d" % ICON)
-at(13.4, "tap 512 250")       # the popup's play, after its 2.5 s
+open_game(at, 17)               # icon 17 and its play at 13.4
 game = 13.65
 at(game + 0.3, "back")        # before the key listener is on: nothing
 at(game + 2.5, "back")        # after: nothing either

@@ -3,7 +3,7 @@
 # answered by bar A and then bar B: A alone is right when it is as long as the target
 # (B's tap then comes between the result and the next turn and is ignored), else A
 # and B add up to it. The list button, the game again from the menu, home and yes.
-from roadscript import FPS, exit_popup_buttons, home_point, script
+from roadscript import FPS, exit_popup_buttons, home_point, open_game, script
 
 CLASS, NUMBER = "MiniGame23", 20
 BAR_A, BAR_B = (466, 327), (466, 254)   # the first segment of each bar, always shown
@@ -17,12 +17,7 @@ events = []  # (frame, command)
 def at(t, cmd): events.append((round(t * FPS), cmd))
 def tap(t, x, y): at(t, "tap %g %g" % (x, y))
 
-at(2.5, "tap 512 384")          # level screen play -> bathroom (isFirst stored)
-at(5.5, "tap 808 710")          # bathroom top bar's mini-game button (squeezed room)
-for i in range(6):
-    at(8.5 + 0.4 * i, "tap 870 384")  # the menu's next page, six times: games 19 and 20
-at(10.9, "tap 510 384")         # icon 20
-at(13.8, "tap 512 250")         # the popup's play, after its 2.5 s
+open_game(at, NUMBER)           # the menu's page of games 19 and 20, icon 20, its play at 13.8
 tap(15.2, *HOME)                # home, then no: the game goes on
 tap(16.0, *NO)
 at(16.8, "back")                # the back key changes nothing

@@ -6,7 +6,7 @@
 # each turn needed were counted from that run's trace (TAPS). Five matches win.
 import sys
 
-from roadscript import FPS, exit_popup_buttons, home_point, script, squeezed
+from roadscript import FPS, exit_popup_buttons, home_point, open_game, script, squeezed
 
 CLASS, NUMBER = "MiniGame19", 16
 LIDS = [(723, 473), (534, 465), (623, 495)]   # eyes 1, 2, 3 in the squeezed layer
@@ -21,12 +21,7 @@ events = []  # (frame, command)
 def at(t, cmd): events.append((round(t * FPS), cmd))
 def tap(t, x, y): at(t, "tap %g %g" % (x, y))
 
-at(2.5, "tap 512 384")          # level screen play -> bathroom (isFirst stored)
-at(5.5, "tap 808 710")          # bathroom top bar's mini-game button (squeezed room)
-for i in range(5):
-    at(8.5 + 0.4 * i, "tap 870 384")  # the menu's next page, five times: games 16 to 18
-at(10.5, "tap 294 384")         # icon 16
-at(13.4, "tap 512 250")         # the popup's play, after its 2.5 s
+open_game(at, NUMBER)           # the menu's page of games 16 to 18, icon 16, its play at 13.4
 tap(15.0, *HOME)                # home, then no: the game goes on
 tap(15.8, *NO)
 at(16.6, "back")                # the back key changes nothing

@@ -3,7 +3,7 @@
 # by taps through the four arrangements of the shapes again and again, so every turn's
 # arrangement comes up while the shapes sink; five matches win. The list button, the
 # game again from the menu, home and yes.
-from roadscript import FPS, exit_popup_buttons, home_point, script, squeezed
+from roadscript import FPS, exit_popup_buttons, home_point, open_game, script, squeezed
 
 CLASS, NUMBER = "MiniGame12", 11
 COLUMNS = [122, 302, 502, 702, 902]
@@ -18,12 +18,7 @@ events = []  # (frame, command)
 def at(t, cmd): events.append((round(t * FPS), cmd))
 def tap(t, x, y): at(t, "tap %g %g" % (x, y))
 
-at(2.5, "tap 512 384")          # level screen play -> bathroom (isFirst stored)
-at(5.5, "tap 808 710")          # bathroom top bar's mini-game button (squeezed room)
-for i in range(3):
-    at(8.5 + 0.4 * i, "tap 870 384")  # the menu's next page, three times: games 10 to 12
-at(9.7, "tap 510 384")          # icon 11
-at(12.6, "tap 512 250")         # the popup's play, after its 2.5 s; the game starts at about 12.85
+open_game(at, NUMBER)           # the page of games 10 to 12, icon 11, its play at 12.6; the game starts at about 12.85
 tap(14.0, *HOME)                # home, then no: the game goes on
 tap(14.8, *NO)
 at(15.6, "back")                # the back key changes nothing

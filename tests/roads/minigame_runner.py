@@ -7,7 +7,7 @@
 # are the kinds and the game times they appear at under this road's seed, read once
 # from the trace (a bee starts "Insect Bee Fly.mp3"; a stone plays nothing, so it is
 # the obstacle due when no bee comes). No obstacle hits the cat, so the times stay put.
-from roadscript import FPS, exit_popup_buttons, home_point, script
+from roadscript import FPS, exit_popup_buttons, home_point, open_game, script
 
 GAME_START = 12.05        # the game's scene line in the trace
 # (kind, the trace time it appears at); each comes 0.2 s after the last has gone.
@@ -22,11 +22,7 @@ def at(t, cmd): events.append((round(t * FPS), cmd))
 HOME = home_point("Minigame6")
 YES, NO = exit_popup_buttons("Minigame6", 6)
 
-at(2.5, "tap 512 384")        # level screen play -> bathroom (isFirst stored)
-at(5.5, "tap 808 710")        # bathroom top bar's mini-game button (squeezed room)
-at(8.5, "tap 870 384")        # the menu's next page, after its 2 s
-at(8.9, "tap 726 384")        # icon 6
-at(11.8, "tap 512 250")       # the popup's play, after its 2.5 s
+open_game(at, 6)                # icon 6 and its play at 11.8
 at(GAME_START + 1.0, "back")  # the back key changes nothing (the entry run)
 at(GAME_START + 1.5, "tap %g %g" % HOME)
 at(GAME_START + 2.5, "tap %g %g" % NO)  # the game goes on where it stopped

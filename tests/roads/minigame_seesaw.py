@@ -5,7 +5,7 @@
 # above 20). The tub starts at 661 and moves after every throw; TUBS are its places
 # under this road's seed, read once from the trace's "New Position is == N" lines
 # (the script before each move is fixed, so they stay put while it is).
-from roadscript import FPS, exit_popup_buttons, home_point, script
+from roadscript import FPS, exit_popup_buttons, home_point, open_game, script
 
 TUBS = [661, 551, 558]
 CAT = (112, 231)          # a point on the seated cat, in the game layer
@@ -23,10 +23,7 @@ def touch(t, kind, x, y): at(t, "%s %.1f %.1f" % ((kind,) + screen(x, y)))
 HOME = home_point("Minigame3")
 YES, NO = exit_popup_buttons("Minigame3", 3)
 
-at(2.5, "tap 512 384")        # level screen play -> bathroom (isFirst stored)
-at(5.5, "tap 808 710")        # bathroom top bar's mini-game button (squeezed room)
-at(8.5, "tap 726 384")        # menu icon 3, after the menu's 2 s
-at(11.4, "tap 512 250")       # the popup's play, after its 2.5 s; the game starts at about 11.65
+open_game(at, 3)                # icon 3 and its play at 11.4; the game starts at about 11.65
 at(12.5, "back")              # the back key changes nothing
 at(13.0, "tap %g %g" % HOME)  # home: the exit popup pauses the game
 at(14.0, "tap %g %g" % NO)   # its no: the game goes on

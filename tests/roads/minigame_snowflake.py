@@ -3,7 +3,7 @@
 # inside the game; then rounds of: tap the animal to open its mouth, sweep it across
 # the window so the open tongue meets the falling flakes, let go, tap it to close the
 # mouth (a star when a special flake was eaten); then home and yes to the menu.
-from roadscript import FPS, exit_popup_buttons, home_point, script
+from roadscript import FPS, exit_popup_buttons, home_point, open_game, script
 
 CLS = "MiniGame_4ForstBite"
 NUMBER = 4
@@ -16,11 +16,7 @@ def at(t, cmd): events.append((round(t * FPS), cmd))
 def on_screen(x): return round(512 + SQUEEZE * (x - 512), 1)
 def touch(t, kind, x): at(t, "%s %g %d" % (kind, on_screen(x), ANIMAL_Y))
 
-at(2.5, "tap 512 384")           # level screen play -> bathroom (isFirst stored)
-at(5.5, "tap 808 710")           # bathroom top bar's mini-game button (squeezed room)
-at(7.8, "tap 870 384")           # the menu's next page, after its 2 s
-at(8.2, "tap 294 384")           # icon 4, the first on the page
-at(11.1, "tap 512 250")          # the popup's play, after its 2.5 s
+open_game(at, 4, pages_from=7.8)  # icon 4 and its play at 11.1
 t = 11.4                         # the game runs from here
 
 at(t + 0.5, "back")              # nothing happens

@@ -128,3 +128,21 @@ def frame_script(header, events, end):
             cursor = (frame + 1) / FPS
     out.append("wait %.4f" % max(end - cursor, 0))
     return "\n".join(out)
+
+
+MENU_SLOT_X = [294, 510, 726]  # the menu's three icon places, squeezed to 80 %
+
+
+def open_game(at, number, pages_from=8.5):
+    """The way every mini-game road starts: the level screen's play, the bathroom top bar's
+    mini-game button, the menu's next page up to game `number`'s page (from `pages_from`,
+    0.4 s apart), its icon, and the popup's play after its 2.5 s. Returns the play's time."""
+    at(2.5, "tap 512 384")      # level screen play -> bathroom (isFirst stored)
+    at(5.5, "tap 808 710")      # bathroom top bar's mini-game button (squeezed room)
+    pages = (number - 1) // 3
+    for i in range(pages):
+        at(pages_from + 0.4 * i, "tap 870 384")
+    icon = pages_from + 0.4 * pages
+    at(icon, "tap %d 384" % MENU_SLOT_X[(number - 1) % 3])
+    at(icon + 2.9, "tap 512 250")
+    return icon + 2.9
