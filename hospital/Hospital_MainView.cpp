@@ -26,6 +26,8 @@ constexpr int kClosedDoor = 255;
 constexpr int kPressedTag = 10;  // the back button once pressed: it ignores taps
 const Vec2 kParked(100000, 100000);
 
+const Vec2 kFramePositions[Hospital_MainView::kFrames] = {{586, 613}, {728, 613}, {882, 642}};
+const Vec2 kPlantPositions[2] = {{940, 265}, {430, 270}};
 const Vec2 kDustHomes[Hospital_MainView::kDustCount] = {{164, 165}, {362, 140}, {472, 245}, {627, 167}, {718, 155}};
 
 // Built 800 above its resting place; it slides down by 799 so its top edge rests at y 771.
@@ -197,14 +199,15 @@ void Hospital_MainView::BuildScenery()
         {&Img_Door, "Hospital_MV_Door1.png", {159, 436}},
         {&Img_Chair, "Hospital_MV_Chair.png", {690, 322}},
         {&Img_Dustbin, "Hospital_MV_Dustbin1.png", {340, 285}, PropEdge::None, 0, 1, bottom},
-        {&Img_Frame[0], "Hospital_MV_Frame1.png", {586, 613}},
-        {&Img_Frame[1], "Hospital_MV_Frame2.png", {728, 613}},
-        {&Img_Frame[2], "Hospital_MV_Frame3.png", {882, 642}},
-        {&Img_Plant[0], "Hospital_MV_Plant_Part1.png", {940, 265}, PropEdge::None, 0, 1, bottom},
-        {&Img_Plant[1], "Hospital_MV_Plant_Part1.png", {430, 270}, PropEdge::None, 0, 1, bottom},
     };
     BuildProps(this, scenery);
     Img_Door->setOpacity(kClosedDoor);
+    for (int k = 0; k < kFrames; ++k)
+        Img_Frame[k] = createSprite(this, getFormatedString("Hospital_MV_Frame%d.png", k + 1), kFramePositions[k]);
+    for (int k = 0; k < 2; ++k) {
+        Img_Plant[k] = createSprite(this, "Hospital_MV_Plant_Part1.png", kPlantPositions[k]);
+        Img_Plant[k]->setAnchorPoint(bottom);
+    }
     for (int k = 0; k < kDustCount; ++k) {
         Dust_Home[k + 1] = kDustHomes[k];
         Img_Dust[k] = createSprite(this, getFormatedString("Hospital_MV_Dust%d.png", k + 1), kDustHomes[k], kDustZ);
