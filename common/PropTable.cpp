@@ -23,7 +23,8 @@ Sprite* MakeProp(Node* parent, const PropRow& row)
     Sprite* sprite = createSprite(parent, row.file, EdgePosition(row.position, row.edge), row.z);
     sprite->setScale(sprite->getScaleX() * row.scale, sprite->getScaleY() * row.scale);
     sprite->setAnchorPoint(row.anchor);
-    *row.out = sprite;
+    if (row.out)
+        *row.out = sprite;
     return sprite;
 }
 

@@ -31,7 +31,7 @@ struct PropRow {
 // The design-space point `at` moved out to the edge.
 lumen::Vec2 EdgePosition(const lumen::Vec2& at, PropEdge edge);
 
-// The row's sprite made, placed and added to parent; kept in *row.out and returned.
+// The row's sprite made, placed and added to parent; kept in *row.out (if any) and returned.
 lumen::Sprite* MakeProp(lumen::Node* parent, const PropRow& row);
 
 // Every row's sprite made and added to parent, in table order.

@@ -415,6 +415,24 @@ const HelperCase kCases[] = {
          EXPECT_EQ(onBase->getLocalZOrder(), -1);
          expectScale(onBase, 0.8f, 0.8f);
      }},
+    {"PropRowWithoutOutIsOnlyAddedToItsParent",
+     [](HelperTest& t) {
+         Sprite* kept = nullptr;
+         const PropRow rows[] = {
+             {nullptr, "General_shadow.png", {10, 20}, PropEdge::None, 4},
+             {&kept, "indcator.png", {30, 40}},
+         };
+         BuildProps(t.layer, rows);
+         ASSERT_NE(kept, nullptr);
+         ASSERT_EQ(t.layer->getChildrenCount(), 2u);
+         const auto& children = t.layer->getChildren();
+         auto* unkept = dynamic_cast<Sprite*>(children[0] == kept ? children[1] : children[0]);
+         ASSERT_NE(unkept, nullptr);
+         EXPECT_EQ(unkept->getFileName(), "General_shadow.png");
+         EXPECT_EQ(unkept->getPosition(), Vec2(10, 20));
+         EXPECT_EQ(unkept->getLocalZOrder(), 4);
+         EXPECT_LT(unkept->getOrderOfArrival(), kept->getOrderOfArrival());
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Helpers, HelperTest, ::testing::ValuesIn(kCases),
