@@ -31,27 +31,6 @@ constexpr float kFilmRestScaleX = 0.9f;
 constexpr float kFilmLock = 1.0f;
 constexpr float kRoundFade = 0.6f;
 
-struct Placed {
-    const char* image;
-    Vec2 position;
-};
-
-const Placed kFrameRows[Hospital_XrayMachineView::kFrames] = {
-    {"Hospital Xray_Frame1.png", {115, 641}},
-    {"Hospital Xray_Frame2.png", {378, 613}},
-    {"Hospital Xray_Frame3.png", {707, 666}},
-    {"Hospital Xray_Frame4.png", {942, 657}},
-};
-const Placed kLightRows[Hospital_XrayMachineView::kLights] = {
-    {"XrayView_Machine_Light1.png", {715, 204}},
-    {"XrayView_Machine_Light2.png", {751, 204}},
-    {"XrayView_Machine_Light3.png", {787, 204}},
-};
-const Placed kCircles[2] = {
-    {"XrayView_Machine_Circle1.png", {866, 487}},
-    {"XrayView_Machine_Circle2.png", {866, 402}},
-};
-
 // The four flashes of the spark, one after another.
 const float kFlashes[] = {0.1f, 0.2f, 0.2f, 0.1f};
 constexpr float kSparkDelay = 3.0f;
@@ -91,24 +70,32 @@ bool Hospital_XrayMachineView::init()
     demoClass::VANTUPromotion_HideMoreButton();
 
     AddBackground();
-    for (int k = 0; k < kFrames; ++k)
-        Img_Frame[k] = createSprite(this, kFrameRows[k].image, kFrameRows[k].position, 0);
+    const PropRow frames[] = {
+        {&Img_Frame[0], "Hospital Xray_Frame1.png", {115, 641}},
+        {&Img_Frame[1], "Hospital Xray_Frame2.png", {378, 613}},
+        {&Img_Frame[2], "Hospital Xray_Frame3.png", {707, 666}},
+        {&Img_Frame[3], "Hospital Xray_Frame4.png", {942, 657}},
+    };
+    BuildProps(this, frames);
     AddCat();
     // The outfit pass shows the day's dirt again where the cat still needs a bath.
     HideSlotSubStr(Hud_Layer->Cat_Skeleton, "Dirt");
     Hud_Layer->setDressup();
 
-    Img_Film = createSprite(this, "XrayView_Machine_Part.png", kFilmRest, 0);
-    Img_Film->setAnchorPoint(Vec2(1, 0.5f));
+    const PropRow machine[] = {
+        {&Img_Film, "XrayView_Machine_Part.png", kFilmRest, PropEdge::None, 0, 1, {1, 0.5f}},
+        {&Img_Front_Machine, "XrayView_Front_Machine.png", {865, 363}},
+        {&Img_Switch, "XrayView_Machine_Switch_Off.png", {643, 288}},
+        {&Img_Light[0], "XrayView_Machine_Light1.png", {715, 204}},
+        {&Img_Light[1], "XrayView_Machine_Light2.png", {751, 204}},
+        {&Img_Light[2], "XrayView_Machine_Light3.png", {787, 204}},
+        {&Img_Circle[0], "XrayView_Machine_Circle1.png", {866, 487}},
+        {&Img_Circle[1], "XrayView_Machine_Circle2.png", {866, 402}},
+        {&Img_Spark, "XrayView_Machine_Particle.png", {866, 402}},
+    };
+    BuildProps(this, machine);
     Img_Film->setScaleX(kFilmRestScaleX);
     Img_Film->setOpacity(kFilmOut);
-    Img_Front_Machine = createSprite(this, "XrayView_Front_Machine.png", Vec2(865, 363), 0);
-    Img_Switch = createSprite(this, "XrayView_Machine_Switch_Off.png", Vec2(643, 288), 0);
-    for (int k = 0; k < kLights; ++k)
-        Img_Light[k] = createSprite(this, kLightRows[k].image, kLightRows[k].position, 0);
-    for (int k = 0; k < 2; ++k)
-        Img_Circle[k] = createSprite(this, kCircles[k].image, kCircles[k].position, 0);
-    Img_Spark = createSprite(this, "XrayView_Machine_Particle.png", Vec2(866, 402), 0);
     Img_Spark->setOpacity(0);
     Img_White = createSprite(this, "Phase8_white.png", Vec2(512, 384), 0);
     Img_White->setScale(1.3f);

@@ -79,19 +79,13 @@ void MiniGame2::buildBackground()
     Img_Bg = createSprite(this, "Minigame_2_background.png", Vec2(512, 384));
     if (ParticleSystemQuad* sky = AddParticle(this, "SkyParticle.plist", Vec2(212, 800), false, false, 0))
         sky->setScale(DesignScale());
-    const struct {
-        const char* file;
-        Vec2 pos;
-        Vec2 anchor;
-    } trees[2] = {
-        {"Level_Screen_Bg_Tree1.png", Vec2(-50, 70), Vec2(0, 0)},
-        {"Level_Screen_Bg_Tree2.png", Vec2(1100.0f + I5_Width, 70), Vec2(1, 0)},
+    // Each tree sways from the moment it is made.
+    const PropRow trees[] = {
+        {&Img_Tree[0], "Level_Screen_Bg_Tree1.png", {-50, 70}, PropEdge::None, 0, 1, {0, 0}},
+        {&Img_Tree[1], "Level_Screen_Bg_Tree2.png", {1100, 70}, PropEdge::Right, 0, 1, {1, 0}},
     };
-    for (int i = 0; i < 2; ++i) {
-        Img_Tree[i] = createSprite(this, trees[i].file, trees[i].pos);
-        Img_Tree[i]->setAnchorPoint(trees[i].anchor);
-        SwayTree(Img_Tree[i]);
-    }
+    for (const PropRow& tree : trees)
+        SwayTree(MakeProp(this, tree));
 }
 
 void MiniGame2::Create_PlayArea()

@@ -16,21 +16,6 @@ constexpr uint8_t kUnrewarded = 255;
 constexpr uint8_t kRewarded = 254;
 const Vec2 kBlowFrom(798, 440);
 
-struct Scenery {
-    const char* file;
-    Vec2 pos;
-    bool designScale;   // the uniform design scale
-};
-
-const Scenery kScenery[] = {
-    {"minigame22_carpet.png", {367, 217}, false},
-    {"minigame_tree3.png", {181, 336}, false},
-    {"minigame_tree3.png", {826, 285}, false},
-    {"minigame_tree_big.png", {81, 396}, true},
-    {"minigame_tree_big.png", {946, 368}, true},
-    {"minigame22_tree1.png", {77, 709}, false},
-    {"minigame22_tree2.png", {920, 709}, false},
-};
 // The two small trees sway, each after its own wait.
 const float kSwayWait[2] = {1, 3};
 
@@ -107,18 +92,25 @@ void MiniGame22::buildScenery()
         cloud->runAction(RepeatForever::create(Sequence::create(
             MoveTo::create(pass.time, pass.to), DelayTime::create(5), MoveTo::create(0, pass.back), nullptr)));
     }
-    int small = 0;
-    for (const Scenery& item : kScenery) {
-        Sprite* sprite = createSprite(this, item.file, item.pos);
-        if (item.designScale)
-            sprite->setScale(DesignScale());
-        if (std::string(item.file) == "minigame_tree3.png") {
-            sprite->setAnchorPoint(Vec2(0.5f, 0));
-            sprite->runAction(RepeatForever::create(Sequence::create(DelayTime::create(kSwayWait[small++]),
-                                                                     RotateTo::create(2, -5), RotateTo::create(2, 5),
-                                                                     nullptr)));
-        }
-    }
+    Sprite* smallTree[2];
+    Sprite* bigTree[2];
+    const Vec2 foot(0.5f, 0);
+    const PropRow rows[] = {
+        {nullptr, "minigame22_carpet.png", {367, 217}},
+        {&smallTree[0], "minigame_tree3.png", {181, 336}, PropEdge::None, 0, 1, foot},
+        {&smallTree[1], "minigame_tree3.png", {826, 285}, PropEdge::None, 0, 1, foot},
+        {&bigTree[0], "minigame_tree_big.png", {81, 396}},
+        {&bigTree[1], "minigame_tree_big.png", {946, 368}},
+        {nullptr, "minigame22_tree1.png", {77, 709}},
+        {nullptr, "minigame22_tree2.png", {920, 709}},
+    };
+    BuildProps(this, rows);
+    // The big trees take the uniform design scale.
+    for (Sprite* tree : bigTree)
+        tree->setScale(DesignScale());
+    for (int k = 0; k < 2; ++k)
+        smallTree[k]->runAction(RepeatForever::create(Sequence::create(
+            DelayTime::create(kSwayWait[k]), RotateTo::create(2, -5), RotateTo::create(2, 5), nullptr)));
 }
 
 void MiniGame22::buildPickles()

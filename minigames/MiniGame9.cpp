@@ -38,16 +38,10 @@ constexpr int kStarZ = 10;
 constexpr float kStarScale = 1.2f;
 const CloudPass kCloud{590, 140};
 
-// The still pieces of the scenery, made by createSprite in table order.
-struct Piece {
-    const char* file;
-    Vec2 pos;
-    int z;
-};
-
-const Piece kSea[] = {
-    {"MiniGame9_water.png", {512, 275}, 0},
-    {"MiniGame9_in-water1.png", {512, 384}, 0},
+// The still pieces of the scenery.
+const PropRow kSea[] = {
+    {nullptr, "MiniGame9_water.png", {512, 275}},
+    {nullptr, "MiniGame9_in-water1.png", {512, 384}},
 };
 
 StarRow starRow(Sprite** slots)
@@ -118,8 +112,7 @@ void MiniGame9::buildScenery()
     Img_Sky = createSprite(this, "MiniGame9_sky.png", Vec2(512, 386));
     if (ParticleSystemQuad* sky = AddParticle(this, "SkyParticle.plist", Vec2(212, 800), false, false, 0))
         sky->setScale(DesignScale());
-    for (const Piece& piece : kSea)
-        createSprite(this, piece.file, piece.pos, piece.z);
+    BuildProps(this, kSea);
 }
 
 void MiniGame9::buildBoat()

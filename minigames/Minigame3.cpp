@@ -133,18 +133,12 @@ void Minigame3::buildSeesaw()
 
 void Minigame3::buildTub()
 {
-    const struct {
-        Sprite* Minigame3::*member;
-        const char* file;
-        Vec2 pos;
-        int z;
-    } pieces[] = {
-        {&Minigame3::Img_Tub, "Mini_3_Bowl_1.png", Vec2(661, kTubY), 5},
-        {&Minigame3::Img_Tub_Front, "Mini_3_Bowl_3.png", Vec2(661, kTubRimY), 14},
-        {&Minigame3::Img_Tub_Target, "Mini_3_Bowl_1.png", Vec2(661, kTubRimY), 15},
+    const PropRow pieces[] = {
+        {&Img_Tub, "Mini_3_Bowl_1.png", {661, kTubY}, PropEdge::None, 5},
+        {&Img_Tub_Front, "Mini_3_Bowl_3.png", {661, kTubRimY}, PropEdge::None, 14},
+        {&Img_Tub_Target, "Mini_3_Bowl_1.png", {661, kTubRimY}, PropEdge::None, 15},
     };
-    for (const auto& piece : pieces)
-        this->*piece.member = createSprite(this, piece.file, piece.pos, piece.z);
+    BuildProps(this, pieces);
     Size tub = Img_Tub->getContentSize();
     Img_Tub_Inner = createSprite(Img_Tub, "Mini_3_Bowl_2.png", Vec2(tub.width / 2.1f, tub.height / 1.7f), 5);
     Img_Tub_Target->setScale(0.1f);
