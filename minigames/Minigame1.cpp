@@ -36,7 +36,7 @@ constexpr float kToDegrees = 57.29578f;
 const Vec2 kHeapAt[Minigame1::kHeap] = {{133, 321}, {189, 318}, {132, 346}, {190, 358}};
 const Vec2 kStarAt[Minigame1::kStars] = {{57, 710}, {151, 708}, {246, 708}};
 
-const StarEarn kStarEarn{StarEarn::Show::GrowEarned, 0.5f, 1.4f};
+const StarGrow kStarGrow{0.3f, 0.5f, 1.4f};
 
 void play(const char* file)
 {
@@ -211,18 +211,16 @@ void Minigame1::buildHeapAndBoat()
     rippleForEver(Img_Croc_Ripple);
 }
 
-StarRow Minigame1::starRow()
+OverlayStarRow Minigame1::starRow()
 {
-    StarRow row{Img_Star_Empty, kStars, kImgStars};
-    row.earned = Img_Star_Full;
-    return row;
+    return OverlayStarRow{Img_Star_Empty, Img_Star_Full, kStars, kImgStars};
 }
 
 void Minigame1::buildStars()
 {
     std::vector<Vec2> places(std::begin(kStarAt), std::end(kStarAt));
-    BuildStarRow(this, starRow(), places, 100, DesignScaleX(), DesignScaleY());
-    BuildEarnedStars(this, starRow(), places, 100);
+    BuildOverlayStarRow(this, starRow(), places, 100, DesignScaleX(), DesignScaleY(),
+                        OverlayOrder::SlotsThenStars);
 }
 
 void Minigame1::setDressup()
@@ -419,7 +417,7 @@ void Minigame1::eatTest()
     Skl_Crocodile->setAnimation(0, "Tap", true);
     Skl_Crocodile->addAnimation(0, "Idle_EB", false, 0);
 
-    if (!EarnStar(this, starRow(), Star_Count, kStarEarn))
+    if (!GrowStar(starRow(), Star_Count, kStarGrow))
         return;
     log("touchtouchtouchvtouchtouchtouchtouchtouch");
     if (Star_Count == kStars)

@@ -84,7 +84,7 @@ private:
     void buildCannon();
     void buildHeapAndBoat();
     void buildStars();
-    StarRow starRow();
+    OverlayStarRow starRow();
     void aim();
     void eatTest();
     void fire();

@@ -1,11 +1,12 @@
 #include "minigames/StarRow.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr const char* kEarnSound = "Star Collect.mp3";
 constexpr float kPulseScale = 0.7f;
 constexpr float kPulseStep = 0.1f;
-constexpr float kGrowTime = 0.3f;
 constexpr float kSwellStep = 0.3f;
 constexpr float kSwellScale = 0.9f;
 
@@ -22,15 +23,6 @@ void showEarned(Node* game, const StarRow& row, int index, const StarEarn& how)
                                          ScaleTo::create(kPulseStep, kPulseScale * u),
                                          ScaleTo::create(kPulseStep, u), nullptr));
         break;
-    case StarEarn::Show::GrowEarned: {
-        Sprite* earned = row.earned ? row.earned[index] : nullptr;
-        if (!earned)
-            return;
-        earned->runAction(Sequence::create(DelayTime::create(how.delay),
-                                           EaseBackOut::create(ScaleTo::create(kGrowTime, 1)),
-                                           SoundAction::create(kEarnSound, how.soundDuration, 0), nullptr));
-        return;
-    }
     case StarEarn::Show::SwellImageChange:
         slot->runAction(Spawn::create(
             Sequence::create(ScaleTo::create(kSwellStep, kSwellScale), ScaleTo::create(kSwellStep, 1), nullptr),
@@ -58,15 +50,6 @@ void BuildStarRow(Node* game, const StarRow& row, const std::vector<Vec2>& posit
     }
 }
 
-void BuildEarnedStars(Node* game, const StarRow& row, const std::vector<Vec2>& positions, int z)
-{
-    for (int i = 0; i < row.size && i < int(positions.size()); ++i) {
-        Sprite* star = createSprite(game, row.images.earned, positions[i], z);
-        star->setScale(0);
-        row.earned[i] = star;
-    }
-}
-
 bool EarnStar(Node* game, const StarRow& row, int& count, const StarEarn& how)
 {
     if (count < 0 || count >= row.size || !row.slots[count])
@@ -88,27 +71,32 @@ void ClearStars(const StarRow& row, int& count, const char* sound)
 
 namespace {
 
-constexpr float kOverlayGrowTime = 0.5f;
+constexpr float kShrinkTime = 0.5f;
 
-void growTo(Sprite* star, float scale)
+Sprite* makeStar(Node* game, const char* image, Vec2 position, int z, float scaleX, float scaleY)
 {
-    if (star)
-        star->runAction(EaseBackOut::create(ScaleTo::create(kOverlayGrowTime, scale)));
+    Sprite* star = createSprite(game, image, position, z);
+    star->setScaleX(scaleX);
+    star->setScaleY(scaleY);
+    return star;
 }
 
 } // namespace
 
 void BuildOverlayStarRow(Node* game, const OverlayStarRow& row, const std::vector<Vec2>& positions, int z,
-                         float scaleX, float scaleY)
+                         float scaleX, float scaleY, OverlayOrder order)
 {
-    for (int i = 0; i < row.size && i < int(positions.size()); ++i) {
-        Sprite* slot = createSprite(game, row.images.empty, positions[i], z);
-        slot->setScaleX(scaleX);
-        slot->setScaleY(scaleY);
-        row.empty[i] = slot;
-        Sprite* earned = createSprite(game, row.images.earned, positions[i], z);
-        earned->setScale(0);
-        row.full[i] = earned;
+    int n = std::min(row.size, int(positions.size()));
+    if (order == OverlayOrder::SlotsThenStars) {
+        for (int i = 0; i < n; ++i)
+            row.empty[i] = makeStar(game, row.images.empty, positions[i], z, scaleX, scaleY);
+        for (int i = 0; i < n; ++i)
+            row.full[i] = makeStar(game, row.images.earned, positions[i], z, 0, 0);
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        row.empty[i] = makeStar(game, row.images.empty, positions[i], z, scaleX, scaleY);
+        row.full[i] = makeStar(game, row.images.earned, positions[i], z, 0, 0);
     }
 }
 
@@ -123,12 +111,21 @@ bool EarnOverlayStar(const OverlayStarRow& row, int& count, float peak)
     return true;
 }
 
-bool GrowStar(const OverlayStarRow& row, int& count)
+bool GrowStar(const OverlayStarRow& row, int& count, const StarGrow& how)
 {
     if (count < 0 || count >= row.size || !row.full[count])
         return false;
-    SimpleAudioEngine::getInstance()->playEffect(kEarnSound, false, 1.0f, 0.0f, 1.0f);
-    growTo(row.full[count], 1);
+    Sprite* star = row.full[count];
+    FiniteTimeAction* grow = EaseBackOut::create(ScaleTo::create(how.time, 1));
+    if (how.soundDuration > 0) {
+        star->runAction(Sequence::create(DelayTime::create(how.delay), grow,
+                                         SoundAction::create(kEarnSound, how.soundDuration, 0), nullptr));
+    } else {
+        SimpleAudioEngine::getInstance()->playEffect(kEarnSound, false, 1.0f, 0.0f, 1.0f);
+        if (how.delay > 0)
+            grow = Sequence::create(DelayTime::create(how.delay), grow, nullptr);
+        star->runAction(grow);
+    }
     ++count;
     return true;
 }
@@ -136,6 +133,7 @@ bool GrowStar(const OverlayStarRow& row, int& count)
 void ShrinkStars(const OverlayStarRow& row, int& count)
 {
     for (int i = 0; i < row.size; ++i)
-        growTo(row.full[i], 0);
+        if (row.full[i])
+            row.full[i]->runAction(EaseBackOut::create(ScaleTo::create(kShrinkTime, 0)));
     count = 0;
 }

@@ -26,8 +26,6 @@ struct StarEarn {
     enum class Show {
         AtOnce,            // the slot's image changes at once, the sound plays at once
         ImageChangePulse,  // after `delay`: the image changes, then a pulse to 0.7 u and back (0.1 s each)
-        GrowEarned,        // after `delay` the earned sprite over the slot grows from 0 to 1 (ease back
-                           // out, 0.3 s), then "Star Collect.mp3" as a SoundAction of soundDuration on it
         SwellImageChange,  // together on the slot: scale to 0.9 and back to 1 (0.3 s each), the image
                            // changing after `delay`, and "Star Collect.mp3" as a SoundAction of soundDuration
     };
@@ -43,17 +41,12 @@ struct StarRow {
     Sprite** slots = nullptr;
     int size = 0;
     StarImages images{};
-    Sprite** earned = nullptr; // the earned sprites over the slots (scale 0 until earned), if the game has them
 };
 
 // The slots of `row`, one sprite of the empty image at each position, added
 // to `game` at z with the scale (scaleX, scaleY).
 void BuildStarRow(Node* game, const StarRow& row, const std::vector<Vec2>& positions, int z, float scaleX,
                   float scaleY);
-
-// The earned sprites of `row` (row.earned), one of the earned image over each
-// position, added to `game` at z and waiting at scale 0.
-void BuildEarnedStars(Node* game, const StarRow& row, const std::vector<Vec2>& positions, int z);
 
 // Shows the slot at index `count` as earned, plays "Star Collect.mp3" and adds
 // one to count. Returns false, doing nothing, when the row is full.
@@ -73,20 +66,36 @@ struct OverlayStarRow {
     StarImages images{};
 };
 
+// The order the two sprites of the slots are made in; at equal z it is the
+// order they draw and take touches in.
+enum class OverlayOrder {
+    EachSlotThenItsStar,  // empty 0, earned 0, empty 1, earned 1, ...
+    SlotsThenStars,       // every empty slot, then every earned star
+};
+
 // Both sprites of each slot at its position, added to `game` at z (the
-// empty one first, at (scaleX, scaleY)), the earned one at scale 0.
+// empty one at (scaleX, scaleY)), the earned one at scale 0.
 void BuildOverlayStarRow(Node* game, const OverlayStarRow& row, const std::vector<Vec2>& positions, int z,
-                         float scaleX = 1, float scaleY = 1);
+                         float scaleX = 1, float scaleY = 1,
+                         OverlayOrder order = OverlayOrder::EachSlotThenItsStar);
 
 // "Star Collect.mp3" plays, the earned sprite over slot `count` grows to
 // `peak` and settles at 1 (0.1 s each), and count goes up by one. Returns
 // false, doing nothing, when the row is full.
 bool EarnOverlayStar(const OverlayStarRow& row, int& count, float peak);
 
-// Plays "Star Collect.mp3", grows the earned star at index `count` to 1 with
-// a back-out ease of 0.5 s and adds one to count. Returns false, doing
-// nothing, when the row is full.
-bool GrowStar(const OverlayStarRow& row, int& count);
+// How an overlaid star grows in: after `delay`, from 0 to 1 with a back-out
+// ease of `time`. "Star Collect.mp3" plays at once when soundDuration is 0,
+// otherwise as a SoundAction of that length on the star once it has grown.
+struct StarGrow {
+    float time = 0.5f;
+    float delay = 0;
+    float soundDuration = 0;
+};
+
+// Grows the earned star at index `count` as `how` says and adds one to
+// count. Returns false, doing nothing, when the row is full.
+bool GrowStar(const OverlayStarRow& row, int& count, const StarGrow& how = {});
 
 // Every earned star shrinks back to scale 0 (back-out ease, 0.5 s) and count
 // returns to 0.

@@ -212,6 +212,12 @@ struct LanguageCase {
     int expected;
 };
 
+void PrintTo(const LanguageCase& c, std::ostream* out)
+{
+    std::ostream& os = *out;
+    os << (c.chosen ? "chosen " : "unchosen ") << c.storedId << " -> " << c.expected;
+}
+
 class LanguageTest : public FreshProcess, public ::testing::WithParamInterface<LanguageCase> {};
 
 TEST_P(LanguageTest, TakesTheChosenLanguageOnlyWhenThePlayerChoseOne)

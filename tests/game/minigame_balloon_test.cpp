@@ -102,6 +102,12 @@ struct FlightCase {
     Vec2 carrier;             // where the carrier is then
 };
 
+void PrintTo(const FlightCase& c, std::ostream* out)
+{
+    std::ostream& os = *out;
+    os << c.name;
+}
+
 class BalloonFlightTest : public BalloonGameTest, public ::testing::WithParamInterface<FlightCase> {};
 
 TEST_P(BalloonFlightTest, TheCarrierFollowsTheFingersLastDirection)

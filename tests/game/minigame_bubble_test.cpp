@@ -147,6 +147,12 @@ struct TapCase {
     bool jumps;
 };
 
+void PrintTo(const TapCase& c, std::ostream* out)
+{
+    std::ostream& os = *out;
+    os << "gap " << c.gap << (c.busy ? " busy" : " free") << (c.jumps ? " jumps" : " stays");
+}
+
 class BubbleJumpTest : public BubbleGameTest, public ::testing::WithParamInterface<TapCase> {};
 
 TEST_P(BubbleJumpTest, ADoubleTapWithinAThirdOfASecondJumpsUnlessTheBackgroundIsBusy)

@@ -142,6 +142,12 @@ struct ClampCase {
     Vec2 shovel;
 };
 
+void PrintTo(const ClampCase& c, std::ostream* out)
+{
+    std::ostream& os = *out;
+    os << "finger (" << c.finger.x << ", " << c.finger.y << ") shovel (" << c.shovel.x << ", " << c.shovel.y << ")";
+}
+
 class DigClampTest : public DigTest, public ::testing::WithParamInterface<ClampCase> {};
 
 TEST_P(DigClampTest, TheCarriedShovelStaysInItsBand)

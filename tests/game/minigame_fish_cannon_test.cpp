@@ -147,6 +147,12 @@ struct AimCase {
     float height;   // the jump height at that rotation
 };
 
+void PrintTo(const AimCase& c, std::ostream* out)
+{
+    std::ostream& os = *out;
+    os << "angle " << c.angle << " rotation " << c.rotation << " height " << c.height;
+}
+
 class FishCannonAimTest : public FishCannonTest, public ::testing::WithParamInterface<AimCase> {};
 
 TEST_P(FishCannonAimTest, TheBarrelClampsAndTheJumpFollowsTheAngle)

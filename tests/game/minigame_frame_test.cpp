@@ -516,6 +516,36 @@ TEST_F(MiniGameFrameTest, AnOverlaidStarGrowsOverItsSlotAndShrinksBack)
         EXPECT_FLOAT_EQ(full[i]->getScale(), 0) << i;
 }
 
+TEST_F(MiniGameFrameTest, ADelayedGrowBuildsSlotsFirstAndSoundsOnceGrown)
+{
+    Scene* scene = Scene::create();
+    Layer* game = Layer::create();
+    scene->addChild(game);
+    run(scene);
+    Sprite* empty[3] = {};
+    Sprite* full[3] = {};
+    OverlayStarRow row{empty, full, 3, kImgStars};
+    BuildOverlayStarRow(game, row, {Vec2(57, 710), Vec2(151, 708), Vec2(246, 708)}, 100, 1, 1,
+                        OverlayOrder::SlotsThenStars);
+    const auto& children = game->getChildren();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(children.at(i), empty[i]) << "every slot is made before the stars";
+        EXPECT_EQ(children.at(3 + i), full[i]);
+    }
+
+    int count = 0;
+    EXPECT_TRUE(GrowStar(row, count, {0.3f, 0.5f, 1.4f}));
+    advanceSeconds(0.45);
+    EXPECT_FLOAT_EQ(full[0]->getScale(), 0) << "the grow waits its delay";
+    EXPECT_EQ(audioLog().effectsPlayed("Star Collect.mp3"), 0);
+    advanceSeconds(0.3);
+    EXPECT_GT(full[0]->getScale(), 0.1f);
+    EXPECT_EQ(audioLog().effectsPlayed("Star Collect.mp3"), 0) << "the sound follows the grow";
+    advanceSeconds(0.1);
+    EXPECT_FLOAT_EQ(full[0]->getScale(), 1);
+    EXPECT_EQ(audioLog().effectsPlayed("Star Collect.mp3"), 1);
+}
+
 // ---- the scenery ------------------------------------------------------------
 
 TEST_F(MiniGameFrameTest, TheCrossingBirdTakesItsScaleAndItsFlightsSetOnlyX)

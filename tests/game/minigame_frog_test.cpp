@@ -126,6 +126,12 @@ struct ShotCase {
     bool shoots;
 };
 
+void PrintTo(const ShotCase& c, std::ostream* out)
+{
+    std::ostream& os = *out;
+    os << "y " << c.y << (c.shoots ? " shoots" : " holds");
+}
+
 class FrogShotTest : public FrogGameTest, public ::testing::WithParamInterface<ShotCase> {};
 
 TEST_P(FrogShotTest, OnlyATapAbove270ShootsTheTongue)

@@ -92,6 +92,12 @@ struct PutOutCase {
     int burnTime;
 };
 
+void PrintTo(const PutOutCase& c, std::ostream* out)
+{
+    std::ostream& os = *out;
+    os << c.percent << " % burn " << c.burnTime;
+}
+
 class FusePutOutTest : public FuseGameTest, public ::testing::WithParamInterface<PutOutCase> {};
 
 TEST_P(FusePutOutTest, ThePutOutFlameBurnsTheRestIn6Or7Seconds)

@@ -72,6 +72,12 @@ struct DotScaleCase {
     float scale;
 };
 
+void PrintTo(const DotScaleCase& c, std::ostream* out)
+{
+    std::ostream& os = *out;
+    os << c.rows << " x " << c.columns << " scale " << c.scale;
+}
+
 class JigsawDotScaleTest : public JigsawSpriteTest, public ::testing::WithParamInterface<DotScaleCase> {};
 
 TEST_P(JigsawDotScaleTest, TheDotScaleFollowsTheGrid)

@@ -36,6 +36,12 @@ struct LanguageCase {
     bool image;
 };
 
+void PrintTo(const LanguageCase& c, std::ostream* out)
+{
+    std::ostream& os = *out;
+    os << "language " << c.language << (c.image ? " image" : " label");
+}
+
 class ResultScreenLanguageTest : public ResultScreenTest, public ::testing::WithParamInterface<LanguageCase> {};
 
 TEST_P(ResultScreenLanguageTest, ShowsTheWonImageInEnglishAndTheLabelOtherwise)

@@ -107,6 +107,12 @@ struct TouchCase {
     const char* sound;
 };
 
+void PrintTo(const TouchCase& c, std::ostream* out)
+{
+    std::ostream& os = *out;
+    os << "y " << c.y << " state " << c.state << " " << (c.sound ? c.sound : "no sound");
+}
+
 class RunnerTouchTest : public RunnerGameTest, public ::testing::WithParamInterface<TouchCase> {};
 
 TEST_P(RunnerTouchTest, LowDucksHighJumpsAndABusyCatOnlyMovesTheArrow)
@@ -199,6 +205,12 @@ struct JudgeCase {
     int starsAfter;  // from two lit
     bool removed;
 };
+
+void PrintTo(const JudgeCase& c, std::ostream* out)
+{
+    std::ostream& os = *out;
+    os << c.name;
+}
 
 class RunnerJudgeTest : public RunnerGameTest, public ::testing::WithParamInterface<JudgeCase> {};
 

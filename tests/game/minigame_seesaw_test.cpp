@@ -94,6 +94,12 @@ struct ThrowCase {
     Vec2 target;
 };
 
+void PrintTo(const ThrowCase& c, std::ostream* out)
+{
+    std::ostream& os = *out;
+    os << "pull " << c.pull << " to (" << c.target.x << ", " << c.target.y << ")";
+}
+
 class SeesawThrowTest : public SeesawGameTest, public ::testing::WithParamInterface<ThrowCase> {};
 
 TEST_P(SeesawThrowTest, TheMonkeyLandsWhereThePullBandSays)

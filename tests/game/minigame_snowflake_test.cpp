@@ -131,6 +131,12 @@ struct TapCase {
     bool tap;
 };
 
+void PrintTo(const TapCase& c, std::ostream* out)
+{
+    std::ostream& os = *out;
+    os << "sideways " << c.sideways << (c.tap ? " tap" : " drag");
+}
+
 class SnowflakeTapTest : public SnowflakeGameTest, public ::testing::WithParamInterface<TapCase> {};
 
 TEST_P(SnowflakeTapTest, ATapEndsOnTheAnimalLessThan30Sideways)
@@ -208,6 +214,12 @@ struct FacingCase {
     float scaleX;
     bool eaten;
 };
+
+void PrintTo(const FacingCase& c, std::ostream* out)
+{
+    std::ostream& os = *out;
+    os << "scaleX " << c.scaleX << (c.eaten ? " eaten" : " missed");
+}
 
 class SnowflakeTongueBoxTest : public SnowflakeGameTest, public ::testing::WithParamInterface<FacingCase> {};
 

@@ -108,6 +108,12 @@ struct BoardCase {
     bool star;
 };
 
+void PrintTo(const BoardCase& c, std::ostream* out)
+{
+    std::ostream& os = *out;
+    os << "r " << c.r << " past " << c.past << (c.star ? " star" : " none");
+}
+
 class SwingBoardTest : public SwingGameTest, public ::testing::WithParamInterface<BoardCase> {};
 
 TEST_P(SwingBoardTest, AStarNeedsTheCatBeyondTheBoard)

@@ -84,6 +84,12 @@ struct DeliveryCase {
     bool delivered;
 };
 
+void PrintTo(const DeliveryCase& c, std::ostream* out)
+{
+    std::ostream& os = *out;
+    os << "sea " << c.seaY << " diver " << c.diverY << (c.delivered ? " delivered" : " kept");
+}
+
 class TreasureDiveDeliveryTest : public TreasureDiveTest, public ::testing::WithParamInterface<DeliveryCase> {};
 
 TEST_P(TreasureDiveDeliveryTest, TheDeliveryNeedsTheSurfaceAndY280)
@@ -167,6 +173,12 @@ struct SharkCase {
     int stars;     // earned before the hit
     bool carrying; // the diver holds the bag
 };
+
+void PrintTo(const SharkCase& c, std::ostream* out)
+{
+    std::ostream& os = *out;
+    os << c.stars << " stars" << (c.carrying ? " carrying" : " empty-handed");
+}
 
 class TreasureDiveSharkTest : public TreasureDiveTest, public ::testing::WithParamInterface<SharkCase> {};
 

@@ -136,6 +136,12 @@ struct CarpetCase {
     bool star;
 };
 
+void PrintTo(const CarpetCase& c, std::ostream* out)
+{
+    std::ostream& os = *out;
+    os << "offset " << c.offset << (c.star ? " star" : " none");
+}
+
 class TurtleCarpetTest : public TurtleGameTest, public ::testing::WithParamInterface<CarpetCase> {};
 
 TEST_P(TurtleCarpetTest, AStarOnlyInsideTheCarpetsBox)

@@ -56,6 +56,12 @@ struct RoomCase {
     float bgScaleX;
 };
 
+void PrintTo(const RoomCase& c, std::ostream* out)
+{
+    std::ostream& os = *out;
+    os << c.name;
+}
+
 const RoomCase kRooms[] = {
     {"bathroom", Phase1_BathView::createScene, partsOf<Phase1_BathView>, 1, 1, 100, 110, 99, 3, 0, 1.26f},
     {"kitchen", KitchenView::createScene, partsOf<KitchenView>, 2, 2, 5, 100, 4, 2, 0, 1.3f},

@@ -248,6 +248,12 @@ struct DropCase {
     bool goesToBed;
 };
 
+void PrintTo(const DropCase& c, std::ostream* out)
+{
+    std::ostream& os = *out;
+    os << c.name;
+}
+
 class DropTest : public SleepingTest, public ::testing::WithParamInterface<DropCase> {};
 
 TEST_P(DropTest, ALiftedCatLetGoOverTheBedAboveFourHundredGoesToBed)

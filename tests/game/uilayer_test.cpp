@@ -445,6 +445,12 @@ struct RoomCase {
     const char* room;
 };
 
+void PrintTo(const RoomCase& c, std::ostream* out)
+{
+    std::ostream& os = *out;
+    os << "from " << c.from << " button " << c.button << " -> " << c.room;
+}
+
 class UILayerRoomButtonTest : public UILayerTest, public ::testing::WithParamInterface<RoomCase> {
 protected:
     bool onRoom(const std::string& room)

@@ -108,6 +108,11 @@ struct TimingCase {
     std::vector<int> expected;
 };
 
+void PrintTo(const TimingCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class TimerTimingTest : public SchedulerTest, public ::testing::WithParamInterface<TimingCase> {};
 
 TEST_P(TimerTimingTest, FiresOnTheFramesItsTimeIsReached)

@@ -23,6 +23,11 @@ struct BadFile {
     std::string text;
 };
 
+void PrintTo(const BadFile& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 std::string catJsonWith(const std::string& bones)
 {
     return R"({"skeleton":{"spine":"3.8.99"},"bones":)" + bones + "}";
