@@ -9,8 +9,8 @@
 #include "minigames/MiniGame2.h"
 #include "minigames/MiniGame22.h"
 #include "minigames/MiniGame23.h"
+#include "minigames/MiniGame9.h"
 #include "minigames/MiniGame_4ForstBite.h"
-#include "minigames/MiniGame_StandIn.h"
 #include "minigames/Minigame1.h"
 #include "minigames/Minigame11_TeasureDive.h"
 #include "minigames/Minigame20_RockingRabbit.h"
@@ -23,11 +23,6 @@
 
 namespace {
 
-Scene* standIn()
-{
-    return MiniGame_StandIn::createScene();
-}
-
 // Each game's row is the one place that names it: its number, class, scene
 // and values row.
 const MiniGameRow kGames[] = {
@@ -38,7 +33,7 @@ const MiniGameRow kGames[] = {
     {5, "Minigame5", Minigame5::createScene, false, &Minigame5::Values},
     {6, "Minigame6", Minigame6::createScene, false, &Minigame6::Values},
     {7, "Minigame8", Minigame8::createScene, false, &Minigame8::Values},
-    {8, "MiniGame9", standIn, true, &MiniGame_StandIn::Values},
+    {8, "MiniGame9", MiniGame9::createScene, false, &MiniGame9::Values},
     {9, "MiniGame10", MiniGame10::createScene, false, &MiniGame10::Values},
     {10, "Minigame11_TeasureDive", Minigame11_TeasureDive::createScene, false, &Minigame11_TeasureDive::Values},
     {11, "MiniGame12", MiniGame12::createScene, false, &MiniGame12::Values},

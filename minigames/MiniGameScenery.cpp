@@ -82,7 +82,7 @@ void SwayTree(Node* tree)
                                                            RotateBy::create(1.5f, 3), nullptr)));
 }
 
-void WaterWobble(Sprite* sprite, float baseScaleX, float skew1, float skew2)
+void WaterWobble(Sprite* sprite, float baseScaleX, float skew1, float skew2, float baseScaleY)
 {
     constexpr float kStep = 0.8f;
     constexpr float kSkewY = 1.1f;
@@ -92,12 +92,13 @@ void WaterWobble(Sprite* sprite, float baseScaleX, float skew1, float skew2)
     float sy = DesignScaleY();
     float give = kGive * DesignScale();
     float scaleX = baseScaleX * sx;
+    float scaleY = baseScaleY * sy;
     auto step = [&](float skewX, float skewY, float toX, float toY) {
         return Spawn::create(SkewTo::create(kStep, skewX, skewY), ScaleTo::create(kStep, toX, toY), nullptr);
     };
     sprite->runAction(Repeat::create(
-        Sequence::create(step((baseScaleX + skew1) * sx, kSkewY * sy, scaleX - give, sy + give),
-                         step((baseScaleX + skew2) * sx, kSkewY * sy, scaleX + give, sy - give),
-                         step(0, 0, scaleX, sy), nullptr),
+        Sequence::create(step((baseScaleX + skew1) * sx, kSkewY * sy, scaleX - give, scaleY + give),
+                         step((baseScaleX + skew2) * sx, kSkewY * sy, scaleX + give, scaleY - give),
+                         step(0, 0, scaleX, scaleY), nullptr),
         kRounds));
 }

@@ -40,7 +40,7 @@ void DriftCloud(Node* cloud, const Vec2& start, int index);
 void SwayTree(Node* tree);
 
 // For ever (4294967295 rounds of 2.4 s) the water's wobble on a sprite made at
-// scale (baseScaleX sx, sy): skew to ((baseScaleX + skew1) sx, 1.1 sy) while
-// squeezing by 0.01 u, skew to ((baseScaleX + skew2) sx, 1.1 sy) while
+// scale (baseScaleX sx, baseScaleY sy): skew to ((baseScaleX + skew1) sx, 1.1 sy)
+// while squeezing by 0.01 u, skew to ((baseScaleX + skew2) sx, 1.1 sy) while
 // stretching by 0.01 u, then back to no skew and the made scale; 0.8 s each.
-void WaterWobble(Sprite* sprite, float baseScaleX, float skew1, float skew2);
+void WaterWobble(Sprite* sprite, float baseScaleX, float skew1, float skew2, float baseScaleY = 1);

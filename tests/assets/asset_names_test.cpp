@@ -18,6 +18,7 @@
 #include "kitchen/KitchenView.h"
 #include "minigames/MiniGame12.h"
 #include "minigames/MiniGame19.h"
+#include "minigames/MiniGame9.h"
 #include "minigames/Minigame20_RockingRabbit.h"
 #include "minigames/Minigame21.h"
 #include "minigames/MinigameLevel_Screen.h"
@@ -148,6 +149,9 @@ const std::map<std::string, std::vector<std::vector<std::string>>> kFormatValues
     // ---- Minigame8 (menu 7)
 
     // ---- MiniGame9 (menu 8)
+    // The four fish kinds' skeletons ("Mini1_water_%d.png" is Minigame1's row).
+    {"%s.json", {{std::begin(MiniGame9::kFishNames), std::end(MiniGame9::kFishNames)}}},
+    {"%s.atlas", {{std::begin(MiniGame9::kFishNames), std::end(MiniGame9::kFishNames)}}},
 
     // ---- MiniGame10 (menu 9)
 
