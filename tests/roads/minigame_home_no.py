@@ -12,6 +12,7 @@ APPLE, WORMS = ("MiniGame2", 2), ("Minigame_16DiggingForWorms", 14)
 yes, no = exit_popup_buttons(*APPLE)
 tap(2.0, home_point(APPLE[0]))
 tap(4.0, no)                          # the popup's buttons act 0.4 s after the tap
+tap(4.15, no)                         # inside that wait: not taken
 tap(7.5, home_point(APPLE[0]))
 tap(8.5, yes)                         # the menu opens 0.5 s later
 # The menu takes taps from 2 s: four pages on to game 14, its icon, the popup's play after 2.5 s.
@@ -30,8 +31,8 @@ end = t + 4.5
 lines = [
     "# Home, then no, in two games. The apple game shows the banner: the popup hides it",
     "# and freezes the game (its first apple, due at 3.5 s, drops only once no has resumed",
-    "# it), and no shows the banner again; home and yes to the menu. The worm digging",
-    "# hides the banner: no leaves it hidden.",
+    "# it); a second tap on no inside its 0.4 s is not taken, and no shows the banner again;",
+    "# home and yes to the menu. The worm digging hides the banner: no leaves it hidden.",
     "# Made by minigame_home_no.py.",
 ]
 print(script(lines, events, end))
