@@ -15,13 +15,6 @@ const std::vector<std::string> kIdlePlaylist = {"Normal_Idle_EB", "Normal_Idle",
                                                 "Happy_1",        "Normal_Idle", "Normal_Idle_EB",
                                                 "Hi",             "Normal_Idle", "Normal_Idle_EB"};
 
-struct SpriteRow {
-    Sprite* MainScreen::*member;
-    std::string file;
-    Vec2 position;
-    int z;
-};
-
 void playEffect(const char* file)
 {
     SimpleAudioEngine::getInstance()->playEffect(file, false, 1.0f, 0.0f, 1.0f);
@@ -140,21 +133,17 @@ bool MainScreen::init()
 void MainScreen::buildSprites()
 {
     const Size win = Director::getInstance()->getWinSize();
-    const float edgeX = 45.0f - static_cast<float>(I5_Width);
-    const SpriteRow rows[] = {
-        {&MainScreen::Img_Bg, "MainScreen_Bg_Ipad.png", Vec2(win.width / 2, win.height / 2), -2},
-        {&MainScreen::Btn_Language, "MainScreen_multi.png", Vec2(kFarAway, kFarAway), 0},
-        {&MainScreen::Btn_Effects, effects == 0 ? "MainScreen_micof.png" : "MainScreen_micon.png", Vec2(edgeX, 603), 0},
-        {&MainScreen::Btn_Share, "Setting_share.png", Vec2(edgeX, -159277), 0},
-        {&MainScreen::Btn_Play, "MainScreen_play.png", Vec2(642, 80), 0},
-        {&MainScreen::Img_Title, "MS_Title.png", Vec2(512, 384), 3},
-        {&MainScreen::Btn_Music, music == 0 ? "MainScreen_radio_off.png" : "MainScreen_radio_on.png", Vec2(edgeX, 683),
-         0},
+    const PropRow rows[] = {
+        {&Img_Bg, "MainScreen_Bg_Ipad.png", {win.width / 2, win.height / 2}, PropEdge::None, -2},
+        {&Btn_Language, "MainScreen_multi.png", {kFarAway, kFarAway}},
+        {&Btn_Effects, effects == 0 ? "MainScreen_micof.png" : "MainScreen_micon.png", {45, 603}, PropEdge::Left},
+        {&Btn_Share, "Setting_share.png", {45, -159277}, PropEdge::Left},
+        {&Btn_Play, "MainScreen_play.png", {642, 80}, PropEdge::None, 0, 1, {0.5f, 0}},
+        {&Img_Title, "MS_Title.png", {512, 384}, PropEdge::None, 3},
+        {&Btn_Music, music == 0 ? "MainScreen_radio_off.png" : "MainScreen_radio_on.png", {45, 683}, PropEdge::Left},
     };
-    for (const SpriteRow& row : rows)
-        this->*row.member = createSprite(this, row.file, row.position, row.z);
+    BuildProps(this, rows);
 
-    Btn_Play->setAnchorPoint(Vec2(0.5f, 0));
     Btn_Play->setScale(1);
     Img_Play_Shadow = Sprite::create("MainScreen_play_shadow.png");
     Img_Play_Shadow->setPosition(Vec2(Btn_Play->getContentSize().width / 2 + 50, 35));

@@ -6,9 +6,11 @@
 //   AddBackKey(); EnableBackKeyAfter(2);    // the back key, on 2 s later
 //   BindTouches(this, false);               // its three touch operations
 // and takes a lock with LockInput(seconds). Its touch handlers read the touch
-// in their own space with TouchPoint(touch).
+// in their own space with TouchPoint(touch). Its static layout is a table of
+// PropRow built by BuildProps (common/PropTable.h).
 #pragma once
 
+#include "common/PropTable.h"
 #include "common/TouchBinding.h"
 #include "platform/layer.h"
 #include "platform/scene.h"

@@ -26,25 +26,6 @@ constexpr int kClosedDoor = 255;
 constexpr int kPressedTag = 10;  // the back button once pressed: it ignores taps
 const Vec2 kParked(100000, 100000);
 
-// One piece of the hall's scenery: member, image, position, z, anchor.
-struct SceneryRow {
-    Sprite* Hospital_MainView::*member;
-    const char* image;
-    Vec2 position;
-    int z;
-    Vec2 anchor;
-};
-
-const Vec2 kCentre(0.5f, 0.5f);
-const Vec2 kBottom(0.5f, 0);
-
-const SceneryRow kScenery[] = {
-    {&Hospital_MainView::Img_Bg, "Hospital_MV_BG.png", {512, 384}, 0, kCentre},
-    {&Hospital_MainView::Img_Door, "Hospital_MV_Door1.png", {159, 436}, 0, kCentre},
-    {&Hospital_MainView::Img_Chair, "Hospital_MV_Chair.png", {690, 322}, 0, kCentre},
-    {&Hospital_MainView::Img_Dustbin, "Hospital_MV_Dustbin1.png", {340, 285}, 0, kBottom},
-};
-
 const Vec2 kFramePositions[Hospital_MainView::kFrames] = {{586, 613}, {728, 613}, {882, 642}};
 const Vec2 kPlantPositions[2] = {{940, 265}, {430, 270}};
 const Vec2 kDustHomes[Hospital_MainView::kDustCount] = {{164, 165}, {362, 140}, {472, 245}, {627, 167}, {718, 155}};
@@ -212,17 +193,20 @@ void Hospital_MainView::StartArrival()
 
 void Hospital_MainView::BuildScenery()
 {
-    for (const SceneryRow& row : kScenery) {
-        Sprite* sprite = createSprite(this, row.image, row.position, row.z);
-        sprite->setAnchorPoint(row.anchor);
-        this->*row.member = sprite;
-    }
+    const Vec2 bottom(0.5f, 0);
+    const PropRow scenery[] = {
+        {&Img_Bg, "Hospital_MV_BG.png", {512, 384}},
+        {&Img_Door, "Hospital_MV_Door1.png", {159, 436}},
+        {&Img_Chair, "Hospital_MV_Chair.png", {690, 322}},
+        {&Img_Dustbin, "Hospital_MV_Dustbin1.png", {340, 285}, PropEdge::None, 0, 1, bottom},
+    };
+    BuildProps(this, scenery);
     Img_Door->setOpacity(kClosedDoor);
     for (int k = 0; k < kFrames; ++k)
         Img_Frame[k] = createSprite(this, getFormatedString("Hospital_MV_Frame%d.png", k + 1), kFramePositions[k]);
     for (int k = 0; k < 2; ++k) {
         Img_Plant[k] = createSprite(this, "Hospital_MV_Plant_Part1.png", kPlantPositions[k]);
-        Img_Plant[k]->setAnchorPoint(kBottom);
+        Img_Plant[k]->setAnchorPoint(bottom);
     }
     for (int k = 0; k < kDustCount; ++k) {
         Dust_Home[k + 1] = kDustHomes[k];

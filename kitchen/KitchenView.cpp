@@ -28,21 +28,10 @@ constexpr int kSadAfterTicks = 20;
 const Vec2 kCookingTableIn(512, 80);
 const Vec2 kCookingTableOut(512, -800);
 
-// Which edge of the window a prop hangs from: its x moves out by I5_Width.
-enum Edge { kMiddle = 0, kRight = 1, kLeft = -1 };
-
-struct PropRow {
-    Sprite** member;
-    const char* image;
-    float x;
-    Edge edge;
-    float y;
-    int z;
-};
-
-Vec2 propPos(float x, Edge edge, float y)
+// A point at the oven, which keeps to the window's left edge.
+Vec2 ovenPos(float x, float y)
 {
-    return Vec2(x + edge * I5_Width, y);
+    return EdgePosition(Vec2(x, y), PropEdge::Left);
 }
 
 UserDefault* store()
@@ -140,70 +129,66 @@ void KitchenView::buildProps()
 {
     // Up to the oven's body; z-0 props draw in this order.
     const PropRow front[] = {
-        {&Img_Light_Switch, "LV_Room_Light_Switch_On.png", 25, kLeft, 600, 0},
-        {&Img_Fridge, "KitchenView_Fridge.png", 885, kRight, 450, 0},
-        {&Img_Fridge_Bag, "KitchenView_Fridge_Bag_Part1.png", 885, kRight, 350, 0},
-        {&Img_Fridge_Door_Up, "KitchenView_Fridge_Door_Up_Close.png", 881, kRight, 460, 2},
-        {&Img_Fridge_Door_Down, "KitchenView_Fridge_Door_Down_Close.png", 882, kRight, 462, 2},
-        {&Btn_Fridge_Food, "Kitchen_Food_Btn.png", 865, kRight, 595, 2},
+        {&Img_Light_Switch, "LV_Room_Light_Switch_On.png", {25, 600}, PropEdge::Left},
+        {&Img_Fridge, "KitchenView_Fridge.png", {885, 450}, PropEdge::Right},
+        {&Img_Fridge_Bag, "KitchenView_Fridge_Bag_Part1.png", {885, 350}, PropEdge::Right},
+        {&Img_Fridge_Door_Up, "KitchenView_Fridge_Door_Up_Close.png", {881, 460}, PropEdge::Right, 2},
+        {&Img_Fridge_Door_Down, "KitchenView_Fridge_Door_Down_Close.png", {882, 462}, PropEdge::Right, 2},
+        {&Btn_Fridge_Food, "Kitchen_Food_Btn.png", {865, 595}, PropEdge::Right, 2},
         // The cupboard: each bowl right after its body part, the doors over them.
-        {&Img_CupBoard, "KitchenView_CupBoard_Part1.png", 575, kMiddle, 655, 0},
-        {&Img_CupBoard_Item[0], "KitchenView_CupBoard_Item1.png", 490, kMiddle, 630, 0},
-        {&Img_CupBoard_Door_Left, "KitchenView_CupBoard_Part2.png", 514, kMiddle, 661, 2},
-        {&Img_CupBoard_Item[1], "KitchenView_CupBoard_Item2.png", 540, kMiddle, 635, 0},
-        {&Img_CupBoard_Door_Right, "KitchenView_CupBoard_Part3.png", 624, kMiddle, 662, 2},
-        {&Img_CupBoard_Item[2], "KitchenView_CupBoard_Item3.png", 600, kMiddle, 638, 0},
-        {&Img_CupBoard_Item[3], "KitchenView_CupBoard_Item4.png", 647, kMiddle, 650, 0},
-        {&Img_BgItem, "KitchenView_BgItem2.png", 300, kMiddle, 735, 0},
-        {&Img_Jar[0], "KitchenView_Self_item1.png", 90, kMiddle, 605, 0},
-        {&Img_Jar[1], "KitchenView_Self_item2.png", 130, kMiddle, 605, 0},
-        {&Img_Jar[2], "KitchenView_Self_item3.png", 170, kMiddle, 605, 0},
-        {&Img_Shelf, "KitchenView_Self.png", 130, kMiddle, 595, 0},
-        {&Img_Platform, "KitchenView_BgItem_Platform.png", 245, kLeft, 320, 0},
-        {&Img_Platform_Door[0], "KitchenView_BgItem_Platform_Door_Close2.png", 480, kLeft, 299, 0},
-        {&Img_Platform_Door[1], "KitchenView_BgItem_Platform_Door_Close.png", 357, kLeft, 299, 0},
-        {&Img_Platform_Door[2], "KitchenView_BgItem_Platform_Door_Close.png", 237, kLeft, 298, 0},
-        {&Img_Platform_Door[3], "KitchenView_BgItem_Platform_Door_Close.png", 8, kLeft, 298, 0},
-        {&Img_Platform_Door[4], "KitchenView_BgItem_Platform_Door_Close.png", 121, kLeft, 299, 0},
-        {&Img_Dustbin_Back, "KitchenView_Dustbin_Part1.png", 675, kMiddle, 310, 0},
-        {&Img_Dustbin_Front, "KitchenView_Dustbin_Part2.png", 675, kMiddle, 310, 2},
-        {&Img_Oven, "KitvhenView_Oven_Part1.png", 120, kLeft, 295, 0},
+        {&Img_CupBoard, "KitchenView_CupBoard_Part1.png", {575, 655}},
+        {&Img_CupBoard_Item[0], "KitchenView_CupBoard_Item1.png", {490, 630}},
+        {&Img_CupBoard_Door_Left, "KitchenView_CupBoard_Part2.png", {514, 661}, PropEdge::None, 2},
+        {&Img_CupBoard_Item[1], "KitchenView_CupBoard_Item2.png", {540, 635}},
+        {&Img_CupBoard_Door_Right, "KitchenView_CupBoard_Part3.png", {624, 662}, PropEdge::None, 2},
+        {&Img_CupBoard_Item[2], "KitchenView_CupBoard_Item3.png", {600, 638}},
+        {&Img_CupBoard_Item[3], "KitchenView_CupBoard_Item4.png", {647, 650}},
+        {&Img_BgItem, "KitchenView_BgItem2.png", {300, 735}},
+        {&Img_Jar[0], "KitchenView_Self_item1.png", {90, 605}},
+        {&Img_Jar[1], "KitchenView_Self_item2.png", {130, 605}},
+        {&Img_Jar[2], "KitchenView_Self_item3.png", {170, 605}},
+        {&Img_Shelf, "KitchenView_Self.png", {130, 595}},
+        {&Img_Platform, "KitchenView_BgItem_Platform.png", {245, 320}, PropEdge::Left},
+        {&Img_Platform_Door[0], "KitchenView_BgItem_Platform_Door_Close2.png", {480, 299}, PropEdge::Left},
+        {&Img_Platform_Door[1], "KitchenView_BgItem_Platform_Door_Close.png", {357, 299}, PropEdge::Left},
+        {&Img_Platform_Door[2], "KitchenView_BgItem_Platform_Door_Close.png", {237, 298}, PropEdge::Left},
+        {&Img_Platform_Door[3], "KitchenView_BgItem_Platform_Door_Close.png", {8, 298}, PropEdge::Left},
+        {&Img_Platform_Door[4], "KitchenView_BgItem_Platform_Door_Close.png", {121, 299}, PropEdge::Left},
+        {&Img_Dustbin_Back, "KitchenView_Dustbin_Part1.png", {675, 310}},
+        {&Img_Dustbin_Front, "KitchenView_Dustbin_Part2.png", {675, 310}, PropEdge::None, 2},
+        {&Img_Oven, "KitvhenView_Oven_Part1.png", {120, 295}, PropEdge::Left},
     };
     const PropRow ovenPanel[] = {
-        {&Img_Oven_Door, "KitvhenView_Oven_Part2.png", 120, kLeft, 267, 2},
-        {&Img_Oven_Panel, "KitvhenView_Oven_Part4.png", 95, kLeft, 360, 0},
+        {&Img_Oven_Door, "KitvhenView_Oven_Part2.png", {120, 267}, PropEdge::Left, 2},
+        {&Img_Oven_Panel, "KitvhenView_Oven_Part4.png", {95, 360}, PropEdge::Left},
     };
     const PropRow back[] = {
-        {&Img_Oven_Lamp, "KitvhenView_Oven_Part6.png", 155, kLeft, 360, 0},
-        {&Img_Burger_Cooked, "KitvhenView_Oven_Part9.png", 125, kLeft, 270, 0},
-        {&Img_Burger_Raw, "KitvhenView_Oven_Part7.png", 540, kLeft, 180, 15},
-        {&Img_Platform_Item[0], "KitchenView_On_Platform_Item1.png", 65, kLeft, 435, 0},
-        {&Img_Platform_Item[1], "KitchenView_On_Platform_Item2.png", 150, kLeft, 405, 0},
-        {&Img_Platform_Item[2], "KitchenView_On_Platform_Item3.png", 250, kLeft, 395, 0},
-        {&Img_Platform_Item[3], "KitchenView_On_Platform_Item4.png", 355, kLeft, 395, 0},
-        {&Img_Platform_Item[4], "KitchenView_On_Platform_Item5.png", 480, kLeft, 405, 0},
-        {&Img_Dust[0], "Hospital_MV_Dust4.png", 265, kMiddle, 120, 3},
-        {&Img_Dust[1], "Hospital_MV_Dust2.png", 740, kMiddle, 140, 3},
-        {&Img_Cooking_Table, "Food_Table1.png", 512, kMiddle, -800, 10},
+        {&Img_Oven_Lamp, "KitvhenView_Oven_Part6.png", {155, 360}, PropEdge::Left},
+        {&Img_Burger_Cooked, "KitvhenView_Oven_Part9.png", {125, 270}, PropEdge::Left},
+        {&Img_Burger_Raw, "KitvhenView_Oven_Part7.png", {540, 180}, PropEdge::Left, 15},
+        {&Img_Platform_Item[0], "KitchenView_On_Platform_Item1.png", {65, 435}, PropEdge::Left},
+        {&Img_Platform_Item[1], "KitchenView_On_Platform_Item2.png", {150, 405}, PropEdge::Left},
+        {&Img_Platform_Item[2], "KitchenView_On_Platform_Item3.png", {250, 395}, PropEdge::Left},
+        {&Img_Platform_Item[3], "KitchenView_On_Platform_Item4.png", {355, 395}, PropEdge::Left},
+        {&Img_Platform_Item[4], "KitchenView_On_Platform_Item5.png", {480, 405}, PropEdge::Left},
+        {&Img_Dust[0], "Hospital_MV_Dust4.png", {265, 120}, PropEdge::None, 3},
+        {&Img_Dust[1], "Hospital_MV_Dust2.png", {740, 140}, PropEdge::None, 3},
+        {&Img_Cooking_Table, "Food_Table1.png", {512, -800}, PropEdge::None, 10},
     };
-    auto build = [this](const PropRow* rows, std::size_t count) {
-        for (std::size_t i = 0; i < count; ++i)
-            *rows[i].member = createSprite(this, rows[i].image, propPos(rows[i].x, rows[i].edge, rows[i].y), rows[i].z);
-    };
-    build(front, std::size(front));
-    Prtcl_Steam = AddParticle(this, "Prtcl_Steam_Oven.plist", propPos(120, kLeft, 295), true, false, 0);
+    BuildProps(this, front);
+    Prtcl_Steam = AddParticle(this, "Prtcl_Steam_Oven.plist", ovenPos(120, 295), true, false, 0);
     Prtcl_Steam->setTag(kFreeTag);
-    build(ovenPanel, std::size(ovenPanel));
+    BuildProps(this, ovenPanel);
     Oven_Timer = ProgressTimer::create(Sprite::create("KitvhenView_Oven_Part5.png"));
     Oven_Timer->setType(ProgressTimer::Type::BAR);
     Oven_Timer->setMidpoint(Vec2(0, 1));
     Oven_Timer->setBarChangeRate(Vec2(1, 0));
     Oven_Timer->setAnchorPoint(Vec2(0, 0.5f));
-    Oven_Timer->setPosition(propPos(68, kLeft, 360));
+    Oven_Timer->setPosition(ovenPos(68, 360));
     Oven_Timer->setScale(DesignScaleX(), DesignScaleY());
     addChild(Oven_Timer);
     Oven_Timer->setPercentage(0);
-    build(back, std::size(back));
+    BuildProps(this, back);
 
     Btn_Fridge_Food->setScale(0);
     for (Sprite* jar : Img_Jar)
@@ -823,7 +808,7 @@ void KitchenView::dropRawBurger()
     if (boxesMeet(raw, Img_Oven)) {
         raw->setPosition(Vec2(kParked, kParked));
         // The baked burger starts in the oven whatever became of an earlier one.
-        Img_Burger_Cooked->setPosition(propPos(125, kLeft, 270));
+        Img_Burger_Cooked->setPosition(ovenPos(125, 270));
         Img_Burger_Cooked->setScale(DesignScaleX(), DesignScaleY());
         Img_Burger_Cooked->setVisible(true);
         play("Oven Door Close.mp3");
@@ -837,7 +822,7 @@ void KitchenView::dropRawBurger()
     } else {
         raw->setLocalZOrder(15);
         play("Tool back.mp3");
-        raw->runAction(MoveTo::create(0.2f, propPos(540, kLeft, 180)));
+        raw->runAction(MoveTo::create(0.2f, ovenPos(540, 180)));
     }
     raw->setTag(kFreeTag);
 }
@@ -864,7 +849,7 @@ void KitchenView::dropCookedBurger()
     } else {
         play("Tool back.mp3");
         burger->setLocalZOrder(1);
-        burger->runAction(MoveTo::create(0.2f, propPos(125, kLeft, 270)));
+        burger->runAction(MoveTo::create(0.2f, ovenPos(125, 270)));
     }
     burger->setTag(kFreeTag);
     burger->runAction(DelayTime::create(2.0f));

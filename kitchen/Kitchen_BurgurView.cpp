@@ -21,17 +21,6 @@ constexpr int kLayerStep = 5;
 const Vec2 kPouringAt(690, 420);
 const char* const kBlenderStill = "KV_Popup_Mixture_Tool_On_Bg.png";
 
-struct ToolRow {
-    const char* image;
-    Vec2 home;
-};
-
-const ToolRow kToolRows[Kitchen_BurgurView::kTools] = {
-    {"KV_Popup_Floor_Tool_On_Bg.png", {220, 505}},
-    {"KV_Popup_Jug_Tool_On_Bg.png", {510, 560}},
-    {kBlenderStill, {865, 530}},
-};
-
 void play(const char* file)
 {
     SimpleAudioEngine::getInstance()->playEffect(file);
@@ -62,19 +51,24 @@ bool Kitchen_BurgurView::init()
 
     Img_Bg = createSprite(this, "KitchenView_Burger_Popup_Bg.png", Vec2(512, 384));
     Img_Bg->setScale(1.3f * DesignScaleX(), DesignScaleY());
-    Img_Bowl_Back = createSprite(this, "KV_Bowl_Back_Part.png", Vec2(535, 190));
-    Img_Bowl_Front = createSprite(this, "KV_Bowl_Front_Part.png", Vec2(535, 190), 6);
-    Img_Dough_Flour = createSprite(this, "KV_Burger_After_Floor.png", Vec2(535, 250));
-    Img_Dough_Water = createSprite(this, "KV_Burger_After_Water.png", Vec2(530, 265));
-    Img_Dough_Mixing = createSprite(this, "KV_Bowl_Mixture_Running.png", Vec2(540, 240));
-    Img_Dough_Mixed = createSprite(this, "KV_Burger_After_Mixing.png", Vec2(535, 260));
+    // The bowl, the dough in its four stages and the tools at their homes.
+    const PropRow props[] = {
+        {&Img_Bowl_Back, "KV_Bowl_Back_Part.png", {535, 190}},
+        {&Img_Bowl_Front, "KV_Bowl_Front_Part.png", {535, 190}, PropEdge::None, 6},
+        {&Img_Dough_Flour, "KV_Burger_After_Floor.png", {535, 250}},
+        {&Img_Dough_Water, "KV_Burger_After_Water.png", {530, 265}},
+        {&Img_Dough_Mixing, "KV_Bowl_Mixture_Running.png", {540, 240}},
+        {&Img_Dough_Mixed, "KV_Burger_After_Mixing.png", {535, 260}},
+        {&Img_Tool[kFlour - 1], "KV_Popup_Floor_Tool_On_Bg.png", {220, 505}},
+        {&Img_Tool[kJug - 1], "KV_Popup_Jug_Tool_On_Bg.png", {510, 560}},
+        {&Img_Tool[kBlender - 1], kBlenderStill, {865, 530}},
+    };
+    BuildProps(this, props);
     for (Sprite* dough : {Img_Dough_Flour, Img_Dough_Water, Img_Dough_Mixing, Img_Dough_Mixed})
         dough->setOpacity(0);
 
-    for (int t = 0; t < kTools; ++t) {
-        Img_Tool[t] = createSprite(this, kToolRows[t].image, kToolRows[t].home);
+    for (int t = 0; t < kTools; ++t)
         Tool_Home_Pos[t] = Img_Tool[t]->getPosition();
-    }
     for (int t = 0; t < kTools; ++t) {
         Img_Tool_Shadow[t] =
             createSprite(Img_Tool[t], "KV_Bowl_Shadow.png", Vec2(Img_Tool[t]->getContentSize().width / 2, 10), -1);

@@ -78,41 +78,24 @@ bool MinigameLevel_Screen::init()
 
 void MinigameLevel_Screen::buildScenery()
 {
-    struct Row {
-        Sprite* MinigameLevel_Screen::*member;
-        const char* file;
-        Vec2 pos;
-        int z;
-        Vec2 anchor;
+    const PropRow rows[] = {
+        {&Img_Bg, "Level_Screen_Bg.png", {512, 384}},
+        {&Img_Title, "MinigameText.png", {512, 600}, PropEdge::None, 5},
     };
-    const Row rows[] = {
-        {&MinigameLevel_Screen::Img_Bg, "Level_Screen_Bg.png", Vec2(512, 384), 0, Vec2(0.5f, 0.5f)},
-        {&MinigameLevel_Screen::Img_Title, "MinigameText.png", Vec2(512, 600), 5, Vec2(0.5f, 0.5f)},
-    };
-    for (const Row& row : rows) {
-        Sprite* sprite = createSprite(this, row.file, row.pos, row.z);
-        sprite->setAnchorPoint(row.anchor);
-        this->*row.member = sprite;
-    }
+    BuildProps(this, rows);
     Img_Bg->runAction(DelayTime::create(kOpeningLock));
 
     if (ParticleSystemQuad* sky = AddParticle(this, "SkyParticle.plist", Vec2(212, 800), false, false, 0))
         sky->setScale(DesignScale());
     Img_Bird = CreateCrossingBird(this, Vec2(1500, kBirdFlight.baseY + float(randomU32() % kBirdFlight.spread)), 2);
 
-    const struct {
-        const char* file;
-        Vec2 pos;
-        Vec2 anchor;
-    } trees[2] = {
-        {"Level_Screen_Bg_Tree1.png", Vec2(-50.0f - 3 * I5_Width, 70), Vec2(0, 0)},
-        {"Level_Screen_Bg_Tree2.png", Vec2(1100.0f + 3 * I5_Width, 70), Vec2(1, 0)},
+    // Three insets out from the middle, each swaying from the moment it is made.
+    const PropRow trees[] = {
+        {&Img_Tree[0], "Level_Screen_Bg_Tree1.png", {-50.0f - 3 * I5_Width, 70}, PropEdge::None, 0, 1, {0, 0}},
+        {&Img_Tree[1], "Level_Screen_Bg_Tree2.png", {1100.0f + 3 * I5_Width, 70}, PropEdge::None, 0, 1, {1, 0}},
     };
-    for (int i = 0; i < 2; ++i) {
-        Img_Tree[i] = createSprite(this, trees[i].file, trees[i].pos);
-        Img_Tree[i]->setAnchorPoint(trees[i].anchor);
-        SwayTree(Img_Tree[i]);
-    }
+    for (const PropRow& tree : trees)
+        SwayTree(MakeProp(this, tree));
 }
 
 void MinigameLevel_Screen::buildIcons()

@@ -41,14 +41,6 @@ int pawFur()
     return fur >= 1 && fur <= kFurs ? fur : 1;
 }
 
-// One sprite of the popup: where init puts it.
-struct WashRow {
-    Sprite* BathView_HandWash::*member;
-    std::string image;
-    Vec2 pos;
-    int z = 0;
-};
-
 } // namespace
 
 BathView_HandWash::~BathView_HandWash() = default;
@@ -87,25 +79,25 @@ void BathView_HandWash::buildSprites()
     addChild(Img_Wash_Bg);
 
     const int fur = pawFur();
-    const WashRow rows[] = {
-        {&BathView_HandWash::Img_Water, "BathView_HandWashwater.png", {510, 280}},
-        {&BathView_HandWash::Img_Paw_Left, getFormatedString("BathView_HandWashhand1_Char%d.png", fur), {228, 212}, 1},
-        {&BathView_HandWash::Img_Paw_Right, getFormatedString("BathView_HandWashhand2_Char%d.png", fur), {759, 215}, 1},
-        {&BathView_HandWash::Img_Duck, "BathView_HandWashduck.png", kDuckHome},
-        {&BathView_HandWash::Img_Stand, "BathView_HandWashstand.png", {238, 707}},
-        {&BathView_HandWash::Img_Faucet, "BathView_HandWashmop.png", {524, 688}, 2},
-        {&BathView_HandWash::Img_Wash_Soap, "BathView_HandWashsoap.png", kSoapHome, 2},
+    const PropRow rows[] = {
+        {&Img_Water, "BathView_HandWashwater.png", {510, 280}},
+        {&Img_Paw_Left, getFormatedString("BathView_HandWashhand1_Char%d.png", fur), {228, 212}, PropEdge::None, 1},
+        {&Img_Paw_Right, getFormatedString("BathView_HandWashhand2_Char%d.png", fur), {759, 215}, PropEdge::None, 1},
+        {&Img_Duck, "BathView_HandWashduck.png", kDuckHome},
+        {&Img_Stand, "BathView_HandWashstand.png", {238, 707}},
+        {&Img_Faucet, "BathView_HandWashmop.png", {524, 688}, PropEdge::None, 2},
+        {&Img_Wash_Soap, "BathView_HandWashsoap.png", kSoapHome, PropEdge::None, 2},
     };
-    for (const WashRow& row : rows) {
-        this->*row.member = createSprite(this, row.image, row.pos, row.z);
+    for (const PropRow& row : rows) {
+        MakeProp(this, row);
         // The shadows and the stand's brush ride on their sprite.
-        if (row.member == &BathView_HandWash::Img_Duck) {
+        if (row.out == &Img_Duck) {
             Size size = Img_Duck->getContentSize();
             Img_Duck_Shadow = createSprite(Img_Duck, "BathView_HandDuck-Shadow.png",
                                            Vec2(size.width / 2, size.height / 2), -1);
-        } else if (row.member == &BathView_HandWash::Img_Stand) {
+        } else if (row.out == &Img_Stand) {
             Img_Stand_Brush = createSprite(Img_Stand, "BathView_HandWashbrush2.png", Vec2(40, 39), 0);
-        } else if (row.member == &BathView_HandWash::Img_Wash_Soap) {
+        } else if (row.out == &Img_Wash_Soap) {
             Size size = Img_Wash_Soap->getContentSize();
             Img_Soap_Shadow = createSprite(Img_Wash_Soap, "BathView_Handsoap-shadow.png",
                                            Vec2(size.width / 2, size.height / 2), -1);

@@ -144,75 +144,73 @@ void LivingRoom::showFirstVisitHint()
 
 void LivingRoom::buildProps()
 {
-    const float left = -static_cast<float>(I5_Width);
-    const float right = static_cast<float>(I5_Width);
     const int window = within(store()->getIntegerForKey("Lv_Room_Window"), 1, kWindowPictures, 1);
     const int cap = within(store()->getIntegerForKey("Lv_Room_Char_Photo"), 0, kCaps, 0);
 
-    // A prop: a sprite (on the room, or on an earlier prop) or a particle system.
-    struct PropRow {
-        std::variant<Sprite**, ParticleSystemQuad**> member;
-        std::string file;
+    // A particle system among the props; a stopped one waits to be restarted.
+    struct ParticleRow {
+        ParticleSystemQuad** out;
+        const char* file;
         Vec2 position;
         int z;
-        float scale;
-        Sprite** parent;   // null: the room
-        bool stopped;      // a particle system that waits to be restarted
+        bool stopped;
     };
-    const PropRow rows[] = {
-        {&Img_Bg, "LV_Room_Bg.png", Vec2(512, 384), 0, 1, nullptr, false},
-        {&Img_Light_Switch, "LV_Room_Light_Switch_On.png", Vec2(75, 600), 0, 1, nullptr, false},
-        {&Img_Sofa[0], "Lv_Room_Sofa1.png", Vec2(210 + left, 166), 1, 1, nullptr, false},
-        {&Img_Sofa[1], "Lv_Room_Sofa1_Pillow.png", Vec2(114 + left, 281), 1, 1, nullptr, false},
-        {&Img_Sofa[2], "Lv_Room_Sofa1_Pillow.png", Vec2(270 + left, 281), 1, 1, nullptr, false},
-        {&Prtcl_Pillow, "Prtcl_Lv_Room_Pillow.plist", Vec2(kFarAway, kFarAway), 4, 1, nullptr, true},
-        {&Img_Window, getFormatedString("Lv_Room_Window%d.png", window), Vec2(687, 563), 0, 1, nullptr, false},
-        {&Img_Tv, "Lv_Room_Tv.png", Vec2(935 + right, 275), 0, 1, nullptr, false},
-        {&Img_Tv_Screen, "Lv_Room_Tv_Screen.png", Vec2(107, 233), 0, 1, &Img_Tv, false},
-        {&Img_Speaker, "Lv_Room_Tv_Speaker1.png", Vec2(937 + right, 285), 0, 0.8f, nullptr, false},
-        {&Img_Speaker2, "Lv_Room_Tv_Speaker6.png", Vec2(950 + right, 282), 0, 0.85f, nullptr, false},
-        {&Prtcl_Music, "Music_Particle.plist", Vec2(936 + right, 280), 0, 1, nullptr, false},
-        {&Img_Table1_Shadow, "Lv_Room_Table1_Shadow.png", Vec2(470, 215), 0, 0.8f, nullptr, false},
-        {&Img_Table1, "Lv_Room_Table1.png", Vec2(465, 265), 0, 0.8f, nullptr, false},
-        {&Img_Table1_Drawer, "Lv_Room_Table1_Close_Box.png", Vec2(466, 278), 0, 0.8f, nullptr, false},
-        {&Img_Pot, "Lv_Room_Table1_Pot.png", Vec2(515, 365), 0, 1, nullptr, false},
-        {&Img_Bowl_Back, "Lv_Room_Table1_FishPot_Part2.png", Vec2(431, 405), 0, 1, nullptr, false},
-        {&Img_Bowl, "Lv_Room_Table1_FishPot_Part1.png", Vec2(430, 360), 2, 1, nullptr, false},
-        {&Prtcl_Fish_Bowl, "Prtcl_Lv_Room_Fish_Pot.plist", Vec2(430, 400), 2, 1, nullptr, true},
-        {&Img_Table2_Shadow, "Lv_Room_Table2_Shadow.png", Vec2(620, 215), 0, 0.8f, nullptr, false},
-        {&Img_Table2, "Lv_Room_Table2.png", Vec2(625, 260), 0, 0.8f, nullptr, false},
-        {&Img_Table2_Drawer[0], "Lv_Room_Table2_Close_Box.png", Vec2(600, 265), 0, 0.8f, nullptr, false},
-        {&Img_Table2_Drawer[1], "Lv_Room_Table2_Close_Box.png", Vec2(655, 265), 0, 0.8f, nullptr, false},
-        {&Img_Table_Ball, "Lv_Room_Table2_Ball.png", Vec2(585, 315), 0, 1, nullptr, false},
-        {&Img_Camera, "Lv_Room_Table2_Camera.png", Vec2(650, 315), 0, 1, nullptr, false},
-        {&Img_Flash, "Lv_Room_Table2_Flash.png", Vec2::ZERO, 0, 0, &Img_Camera, false},
-        {&Img_Photo_Frame, "Lv_Room_Char_Photo_Frame.png", Vec2(295, 725), 0, 1, nullptr, false},
-        {&Img_Photo_Back, "Lv_Room_Char_Photo_Frame_Back.png", Vec2(130, 100), -1, 1, &Img_Photo_Frame, false},
-        {&Img_Photo_Cat, photoCat(photoFur(), 1), Vec2(101, 80), -1, 1, &Img_Photo_Frame, false},
-        {&Img_Photo_Cap, "Lv_Room_Char_Photo_Frame_Cap1.png", Vec2(113, 135), -1, 1, &Img_Photo_Frame, false},
-        {&Img_Carpet, "Lv_Room_Carpet1.png", Vec2(510, 110), 0, 1, nullptr, false},
-        {&Img_Room_Tree, "Lv_Room_Tree.png", Vec2(770, 330), 0, 1, nullptr, false},
-        {&Img_Room_Tree_Shadow, "character-shadow.png", Vec2(775, 189), 0, 0.8f, nullptr, false},
-        {&Img_Dark, "PopUp_Bg.png", Vec2(512, 384), 1000, 1.5f, nullptr, false},
+    // A prop on the room or on an earlier prop, or a particle system.
+    struct RoomRow {
+        std::variant<PropRow, ParticleRow> item;
+        Sprite** parent = nullptr;  // null: the room
     };
-    for (const PropRow& row : rows) {
-        if (auto* particle = std::get_if<ParticleSystemQuad**>(&row.member)) {
-            **particle = AddParticle(this, row.file, row.position, row.stopped, false, row.z);
-            continue;
-        }
-        Node* parent = row.parent ? static_cast<Node*>(*row.parent) : this;
-        Sprite* sprite = createSprite(parent, row.file, row.position, row.z);
-        sprite->setScale(sprite->getScaleX() * row.scale, sprite->getScaleY() * row.scale);
-        *std::get<Sprite**>(row.member) = sprite;
+    const Vec2 bottom(0.5f, 0);
+    const Vec2 top(0.5f, 1);
+    const Vec2 musicAt = EdgePosition(Vec2(936, 280), PropEdge::Right);
+    const RoomRow rows[] = {
+        {PropRow{&Img_Bg, "LV_Room_Bg.png", {512, 384}}},
+        {PropRow{&Img_Light_Switch, "LV_Room_Light_Switch_On.png", {75, 600}}},
+        {PropRow{&Img_Sofa[0], "Lv_Room_Sofa1.png", {210, 166}, PropEdge::Left, 1, 1, bottom}},
+        {PropRow{&Img_Sofa[1], "Lv_Room_Sofa1_Pillow.png", {114, 281}, PropEdge::Left, 1}},
+        {PropRow{&Img_Sofa[2], "Lv_Room_Sofa1_Pillow.png", {270, 281}, PropEdge::Left, 1}},
+        {ParticleRow{&Prtcl_Pillow, "Prtcl_Lv_Room_Pillow.plist", {kFarAway, kFarAway}, 4, true}},
+        {PropRow{&Img_Window, getFormatedString("Lv_Room_Window%d.png", window), {687, 563}}},
+        {PropRow{&Img_Tv, "Lv_Room_Tv.png", {935, 275}, PropEdge::Right}},
+        {PropRow{&Img_Tv_Screen, "Lv_Room_Tv_Screen.png", {107, 233}}, &Img_Tv},
+        {PropRow{&Img_Speaker, "Lv_Room_Tv_Speaker1.png", {937, 285}, PropEdge::Right, 0, 0.8f}},
+        {PropRow{&Img_Speaker2, "Lv_Room_Tv_Speaker6.png", {950, 282}, PropEdge::Right, 0, 0.85f}},
+        {ParticleRow{&Prtcl_Music, "Music_Particle.plist", musicAt, 0, false}},
+        {PropRow{&Img_Table1_Shadow, "Lv_Room_Table1_Shadow.png", {470, 215}, PropEdge::None, 0, 0.8f}},
+        {PropRow{&Img_Table1, "Lv_Room_Table1.png", {465, 265}, PropEdge::None, 0, 0.8f}},
+        {PropRow{&Img_Table1_Drawer, "Lv_Room_Table1_Close_Box.png", {466, 278}, PropEdge::None, 0, 0.8f}},
+        {PropRow{&Img_Pot, "Lv_Room_Table1_Pot.png", {515, 365}}},
+        {PropRow{&Img_Bowl_Back, "Lv_Room_Table1_FishPot_Part2.png", {431, 405}}},
+        {PropRow{&Img_Bowl, "Lv_Room_Table1_FishPot_Part1.png", {430, 360}, PropEdge::None, 2}},
+        {ParticleRow{&Prtcl_Fish_Bowl, "Prtcl_Lv_Room_Fish_Pot.plist", {430, 400}, 2, true}},
+        {PropRow{&Img_Table2_Shadow, "Lv_Room_Table2_Shadow.png", {620, 215}, PropEdge::None, 0, 0.8f}},
+        {PropRow{&Img_Table2, "Lv_Room_Table2.png", {625, 260}, PropEdge::None, 0, 0.8f}},
+        {PropRow{&Img_Table2_Drawer[0], "Lv_Room_Table2_Close_Box.png", {600, 265}, PropEdge::None, 0, 0.8f}},
+        {PropRow{&Img_Table2_Drawer[1], "Lv_Room_Table2_Close_Box.png", {655, 265}, PropEdge::None, 0, 0.8f}},
+        {PropRow{&Img_Table_Ball, "Lv_Room_Table2_Ball.png", {585, 315}}},
+        {PropRow{&Img_Camera, "Lv_Room_Table2_Camera.png", {650, 315}}},
+        {PropRow{&Img_Flash, "Lv_Room_Table2_Flash.png", Vec2::ZERO, PropEdge::None, 0, 0}, &Img_Camera},
+        {PropRow{&Img_Photo_Frame, "Lv_Room_Char_Photo_Frame.png", {295, 725}, PropEdge::None, 0, 1, top}},
+        {PropRow{&Img_Photo_Back, "Lv_Room_Char_Photo_Frame_Back.png", {130, 100}, PropEdge::None, -1}, &Img_Photo_Frame},
+        {PropRow{&Img_Photo_Cat, photoCat(photoFur(), 1), {101, 80}, PropEdge::None, -1}, &Img_Photo_Frame},
+        {PropRow{&Img_Photo_Cap, "Lv_Room_Char_Photo_Frame_Cap1.png", {113, 135}, PropEdge::None, -1}, &Img_Photo_Frame},
+        {PropRow{&Img_Carpet, "Lv_Room_Carpet1.png", {510, 110}}},
+        {PropRow{&Img_Room_Tree, "Lv_Room_Tree.png", {770, 330}}},
+        {PropRow{&Img_Room_Tree_Shadow, "character-shadow.png", {775, 189}, PropEdge::None, 0, 0.8f}},
+        {PropRow{&Img_Dark, "PopUp_Bg.png", {512, 384}, PropEdge::None, 1000, 1.5f}},
+    };
+    for (const RoomRow& row : rows) {
+        if (const auto* particle = std::get_if<ParticleRow>(&row.item))
+            *particle->out = AddParticle(this, particle->file, particle->position, particle->stopped, false, particle->z);
+        else
+            MakeProp(row.parent ? static_cast<Node*>(*row.parent) : this, std::get<PropRow>(row.item));
     }
 
-    Img_Sofa[0]->setAnchorPoint(Vec2(0.5f, 0));
     Img_Window->setTag(window);
     Img_Window->setOpacity(kOn);
     Img_Tv_Screen->setVisible(false);
     Img_Speaker->setOpacity(kOn);
     Img_Flash->setPosition(Vec2(Img_Camera->getContentSize().width / 2, Img_Camera->getContentSize().height / 2));
-    Img_Photo_Frame->setAnchorPoint(Vec2(0.5f, 1));
     Img_Photo_Cap->setVisible(false);
     Img_Photo_Cap->setTag(cap);
     Img_Dark->setVisible(false);

@@ -67,51 +67,6 @@ std::string bubbleImage()
     return getFormatedString("Bobble%d.png", 1 + int(randomU32() % kBubbleImages));
 }
 
-// One prop of the room: where init puts it.
-struct PropRow {
-    Sprite* Phase1_BathView::*member;
-    const char* image;
-    Vec2 pos;
-    int z = 0;
-    Vec2 anchor = Vec2(0.5f, 0.5f);
-    // x is measured from the wide-screen inset (x - I5_Width).
-    bool insetX = false;
-};
-
-// The props made before the two particle systems, in the order init makes them.
-const PropRow kPropsBeforeParticles[] = {
-    {&Phase1_BathView::Img_Window, "Ph1_BathView_window.png", {249, 688}},
-    {&Phase1_BathView::Img_Shelf, "BathView_shelf.png", {85, 527}, 0, {0.5f, 0.5f}, true},
-    {&Phase1_BathView::Img_Shampoo, "BathView_bottle.png", {62, 596}, 0, {0.5f, 0.5f}, true},
-    {&Phase1_BathView::Img_Cleaning_Stand, "BathView_clining-stand.png", {146, 457}},
-    {&Phase1_BathView::Img_Toilet_Brush, "BathView_for-clining.png", {146, 468}, 0, {0.5f, 1}},
-    {&Phase1_BathView::Img_Toilet, "BathView_toilet_toilet.png", {267, 421}},
-    {&Phase1_BathView::Img_Toilet_Front, "BathView_toilet_toilet-part-for-clining.png", {265, 366}, 2},
-    {&Phase1_BathView::Img_Flush_Chain, "BathView_toilet_flush-part.png", {351, 777}, 0, {0.5f, 1}},
-    {&Phase1_BathView::Img_Tissue, "BathView_tissue-paper.png", {399, 419}},
-    {&Phase1_BathView::Img_Comb_Stand, "BathView_Brush-stand.png", {403, 542}},
-    {&Phase1_BathView::Img_Comb, "BathView_brush.png", {394, 557}, 0, {0.5f, 1}},
-    {&Phase1_BathView::Img_Mirror, "BathView_wash_mirror.png", {509, 588}},
-    {&Phase1_BathView::Img_Basin, "BathView_wash_wash-basin.png", {504, 385}},
-    {&Phase1_BathView::Img_Sink_Item, "BathView_wash_item.png", {443, 494}},
-    {&Phase1_BathView::Img_Cupboard, "BathView_Doctor-Cupboard.png", {705, 633}},
-    {&Phase1_BathView::Img_Shower, "BathView_tub_shower.png", {883, 588}, 0, {0.5f, 0.1f}},
-    {&Phase1_BathView::Img_Switch, "BathView_switchof.png", {156, 525}},
-    {&Phase1_BathView::Img_Dark, "Complete_PopupBg.png", {512, 384}, 101},
-    {&Phase1_BathView::Img_Towel, "BathView_tub_towel.png", {639, 485}},
-    {&Phase1_BathView::Img_Towel_Use, "BathView_tub_towel-use.png", {639, 485}},
-    {&Phase1_BathView::Img_Paper, "BathView_paper.png", {404, 393}},
-    {&Phase1_BathView::Img_Medicine, "BathView_Bottle_1.png", {701, 709}},
-};
-
-// The props made after them.
-const PropRow kPropsAfterParticles[] = {
-    {&Phase1_BathView::Img_Tub_Back, "BathView_tub_back.png", {843, 302}},
-    {&Phase1_BathView::Img_Tub_Front, "BathView_tub_front.png", {861, 272}, 2},
-    {&Phase1_BathView::Img_Soap, "BathView_tub_shop.png", {972, 338}, 2},
-    {&Phase1_BathView::Img_Sink_Brush, "BathView_brush1.png", {972, 338}, 100},
-};
-
 // The toilet visit's variants: the sound and the middle animation.
 struct ToiletVariant {
     const char* sound;
@@ -202,16 +157,40 @@ void Phase1_BathView::buildProps()
     Img_Bg->setScale(sx, sy);
     addChild(Img_Bg);
 
-    auto make = [this](const PropRow& row) {
-        Vec2 pos = row.pos;
-        if (row.insetX)
-            pos.x -= float(I5_Width);
-        Sprite* sprite = createSprite(this, row.image, pos, row.z);
-        sprite->setAnchorPoint(row.anchor);
-        this->*row.member = sprite;
+    const Vec2 bottom(0.5f, 1);
+    // The props made before the two particle systems, in the order init makes them.
+    const PropRow beforeParticles[] = {
+        {&Img_Window, "Ph1_BathView_window.png", {249, 688}},
+        {&Img_Shelf, "BathView_shelf.png", {85, 527}, PropEdge::Left},
+        {&Img_Shampoo, "BathView_bottle.png", {62, 596}, PropEdge::Left},
+        {&Img_Cleaning_Stand, "BathView_clining-stand.png", {146, 457}},
+        {&Img_Toilet_Brush, "BathView_for-clining.png", {146, 468}, PropEdge::None, 0, 1, bottom},
+        {&Img_Toilet, "BathView_toilet_toilet.png", {267, 421}},
+        {&Img_Toilet_Front, "BathView_toilet_toilet-part-for-clining.png", {265, 366}, PropEdge::None, 2},
+        {&Img_Flush_Chain, "BathView_toilet_flush-part.png", {351, 777}, PropEdge::None, 0, 1, bottom},
+        {&Img_Tissue, "BathView_tissue-paper.png", {399, 419}},
+        {&Img_Comb_Stand, "BathView_Brush-stand.png", {403, 542}},
+        {&Img_Comb, "BathView_brush.png", {394, 557}, PropEdge::None, 0, 1, bottom},
+        {&Img_Mirror, "BathView_wash_mirror.png", {509, 588}},
+        {&Img_Basin, "BathView_wash_wash-basin.png", {504, 385}},
+        {&Img_Sink_Item, "BathView_wash_item.png", {443, 494}},
+        {&Img_Cupboard, "BathView_Doctor-Cupboard.png", {705, 633}},
+        {&Img_Shower, "BathView_tub_shower.png", {883, 588}, PropEdge::None, 0, 1, {0.5f, 0.1f}},
+        {&Img_Switch, "BathView_switchof.png", {156, 525}},
+        {&Img_Dark, "Complete_PopupBg.png", {512, 384}, PropEdge::None, 101},
+        {&Img_Towel, "BathView_tub_towel.png", {639, 485}},
+        {&Img_Towel_Use, "BathView_tub_towel-use.png", {639, 485}},
+        {&Img_Paper, "BathView_paper.png", {404, 393}},
+        {&Img_Medicine, "BathView_Bottle_1.png", {701, 709}},
     };
-    for (const PropRow& row : kPropsBeforeParticles)
-        make(row);
+    // The props made after them.
+    const PropRow afterParticles[] = {
+        {&Img_Tub_Back, "BathView_tub_back.png", {843, 302}},
+        {&Img_Tub_Front, "BathView_tub_front.png", {861, 272}, PropEdge::None, 2},
+        {&Img_Soap, "BathView_tub_shop.png", {972, 338}, PropEdge::None, 2},
+        {&Img_Sink_Brush, "BathView_brush1.png", {972, 338}, PropEdge::None, 100},
+    };
+    BuildProps(this, beforeParticles);
 
     Prtcl_Shower = ParticleSystemQuad::create("ShowerPart.plist");
     Prtcl_Shower->setPosition(Vec2::ZERO);
@@ -220,8 +199,7 @@ void Phase1_BathView::buildProps()
     addChild(Prtcl_Shower);
     Prtcl_Stink = AddParticle(this, "View_8_stinkParticles.plist", Vec2(261, 403), true, false, 0);
 
-    for (const PropRow& row : kPropsAfterParticles)
-        make(row);
+    BuildProps(this, afterParticles);
 
     // The few props that do not start as their row leaves them.
     Img_Flush_Chain->setOpacity(kIdle);

@@ -33,53 +33,6 @@ const Size kCatTouchBox(200, 250);
 const Vec2 kDroppedCatPlace(412, 139);
 constexpr int kDarkWindow = 8;
 
-// Which edge of the window a prop keeps to: its x moves out by I5_Width.
-enum class Edge { None, Left, Right };
-
-// One prop of the room's layout, built in table order (z-order-0 props draw in
-// this order).
-struct PropRow {
-    Sprite* SleepingView::*member;
-    const char* file;
-    Vec2 position;
-    Edge edge;
-    int z;
-    Vec2 scale;
-    Vec2 anchor;
-};
-
-const Vec2 kCentre(0.5f, 0.5f);
-const Vec2 kBottom(0.5f, 0);
-
-const PropRow kProps[] = {
-    {&SleepingView::Img_Window, "Lv_Room_Window1.png", {565, 655}, Edge::None, 0, {1, 1}, kCentre},
-    {&SleepingView::Img_Side_Table_Shadow, "Lv_Room_Table1_Shadow.png", {915, 300}, Edge::Right, 0, {0.8f, 0.8f}, kCentre},
-    {&SleepingView::Img_Side_Table, "Lv_Room_Table1.png", {910, 350}, Edge::Right, 0, {0.8f, 0.8f}, kCentre},
-    {&SleepingView::Img_Side_Drawer, "Lv_Room_Table1_Close_Box.png", {911, 360}, Edge::Right, 0, {0.8f, 0.8f}, kCentre},
-    {&SleepingView::Img_Side_Pot, "Lv_Room_Table1_Pot.png", {970, 450}, Edge::Right, 2, {1, 1}, kCentre},
-    {&SleepingView::Img_Lamp, "SleepView_Lamp_Off.png", {865, 390}, Edge::Right, 0, {1, 1}, kBottom},
-    {&SleepingView::Img_Toy, "SleepView_Toy.png", {920, 430}, Edge::Right, 0, {0.8f, 0.8f}, kCentre},
-    {&SleepingView::Img_Night_Table, "SleepView_Table2.png", {705, 330}, Edge::None, 0, {1, 1}, kCentre},
-    {&SleepingView::Img_Book, "SleepView_Book.png", {760, 385}, Edge::None, 0, {1, 1}, kCentre},
-    {&SleepingView::Img_Alarm_Clock, "SleepView_Alarm_Clock.png", {640, 370}, Edge::None, 0, {1, 1}, kBottom},
-    {&SleepingView::Img_Alarm_Scale, "SleepView_Alarm_Scale.png", {709, 359}, Edge::None, 0, {1, 1}, kBottom},
-    {&SleepingView::Img_Bed_Shadow, "SleepView_Bed_Shadow.png", {420, 220}, Edge::None, 0, {1, 1}, kCentre},
-    {&SleepingView::Img_Bed_Part1, "SleepView_Bed_Part1.png", {427, 383}, Edge::None, 0, {1, 1}, kCentre},
-    {&SleepingView::Img_Bed_Part3, "SleepView_Bed_Part3.png", {430, 375}, Edge::None, 0, {1, 1}, kCentre},
-    // In front of the bed cat.
-    {&SleepingView::Img_Bed_Part2, "SleepView_Bed_Part2.png", {427, 320}, Edge::None, 2, {1, 1}, kCentre},
-    {&SleepingView::Img_Bed_Part4, "SleepView_Bed_Part4.png", {430, 257}, Edge::None, 2, {1, 1}, kCentre},
-    {&SleepingView::Img_Frame1, "SleepView_Frame1.png", {280, 600}, Edge::Left, 0, {1, 1}, kCentre},
-    {&SleepingView::Img_Frame2, "SleepView_Frame2.png", {895, 615}, Edge::None, 0, {1, 1}, kCentre},
-    {&SleepingView::Img_Clothes_Cupboard, "SleepView_CupBoard_Part1.png", {145, 365}, Edge::Left, 0, {1, 1}, kCentre},
-    {&SleepingView::Img_Clothes_Cupboard2, "SleepView_CupBoard_Part2.png", {146, 365}, Edge::Left, 0, {1, 1}, kCentre},
-    {&SleepingView::Img_Clothes_Cupboard_Door, "SleepView_CupBoard_Part3.png", {232, 366}, Edge::Left, 0, {1, 1}, kCentre},
-    // The cupboard's position + (50, 70); hidden by its zero scale until the cupboard opens.
-    {&SleepingView::Btn_Wardrobe, "SleepView_Dressup_Button.png", {195, 435}, Edge::Left, 0, {0, 0}, kCentre},
-    // Over the top bar and the cat too (same z-order, added after them).
-    {&SleepingView::Img_Dark, "PopUp_Bg.png", {512, 384}, Edge::None, 100, {1.3f, 1.3f}, kCentre},
-};
-
 // The props a tap may reach, in the order they are tried; the first that
 // holds the point and is idle acts.
 struct PropTap {
@@ -218,19 +171,37 @@ void SleepingView::buildBedCat()
 
 void SleepingView::buildProps()
 {
-    const float sx = DesignScaleX(), sy = DesignScaleY();
-    for (const PropRow& row : kProps) {
-        Vec2 at = row.position;
-        if (row.edge == Edge::Left)
-            at.x -= I5_Width;
-        else if (row.edge == Edge::Right)
-            at.x += I5_Width;
-        Sprite* prop = createSprite(this, row.file, at, row.z);
-        prop->setScaleX(row.scale.x * sx);
-        prop->setScaleY(row.scale.y * sy);
-        prop->setAnchorPoint(row.anchor);
-        this->*row.member = prop;
-    }
+    const Vec2 bottom(0.5f, 0);
+    // Built in table order: z-order-0 props draw in this order.
+    const PropRow props[] = {
+        {&Img_Window, "Lv_Room_Window1.png", {565, 655}},
+        {&Img_Side_Table_Shadow, "Lv_Room_Table1_Shadow.png", {915, 300}, PropEdge::Right, 0, 0.8f},
+        {&Img_Side_Table, "Lv_Room_Table1.png", {910, 350}, PropEdge::Right, 0, 0.8f},
+        {&Img_Side_Drawer, "Lv_Room_Table1_Close_Box.png", {911, 360}, PropEdge::Right, 0, 0.8f},
+        {&Img_Side_Pot, "Lv_Room_Table1_Pot.png", {970, 450}, PropEdge::Right, 2},
+        {&Img_Lamp, "SleepView_Lamp_Off.png", {865, 390}, PropEdge::Right, 0, 1, bottom},
+        {&Img_Toy, "SleepView_Toy.png", {920, 430}, PropEdge::Right, 0, 0.8f},
+        {&Img_Night_Table, "SleepView_Table2.png", {705, 330}},
+        {&Img_Book, "SleepView_Book.png", {760, 385}},
+        {&Img_Alarm_Clock, "SleepView_Alarm_Clock.png", {640, 370}, PropEdge::None, 0, 1, bottom},
+        {&Img_Alarm_Scale, "SleepView_Alarm_Scale.png", {709, 359}, PropEdge::None, 0, 1, bottom},
+        {&Img_Bed_Shadow, "SleepView_Bed_Shadow.png", {420, 220}},
+        {&Img_Bed_Part1, "SleepView_Bed_Part1.png", {427, 383}},
+        {&Img_Bed_Part3, "SleepView_Bed_Part3.png", {430, 375}},
+        // In front of the bed cat.
+        {&Img_Bed_Part2, "SleepView_Bed_Part2.png", {427, 320}, PropEdge::None, 2},
+        {&Img_Bed_Part4, "SleepView_Bed_Part4.png", {430, 257}, PropEdge::None, 2},
+        {&Img_Frame1, "SleepView_Frame1.png", {280, 600}, PropEdge::Left},
+        {&Img_Frame2, "SleepView_Frame2.png", {895, 615}},
+        {&Img_Clothes_Cupboard, "SleepView_CupBoard_Part1.png", {145, 365}, PropEdge::Left},
+        {&Img_Clothes_Cupboard2, "SleepView_CupBoard_Part2.png", {146, 365}, PropEdge::Left},
+        {&Img_Clothes_Cupboard_Door, "SleepView_CupBoard_Part3.png", {232, 366}, PropEdge::Left},
+        // The cupboard's position + (50, 70); hidden by its zero scale until the cupboard opens.
+        {&Btn_Wardrobe, "SleepView_Dressup_Button.png", {195, 435}, PropEdge::Left, 0, 0},
+        // Over the top bar and the cat too (same z-order, added after them).
+        {&Img_Dark, "PopUp_Bg.png", {512, 384}, PropEdge::None, 100, 1.3f},
+    };
+    BuildProps(this, props);
     int window = StoredWindow();
     Img_Window->setTexture(getFormatedString("Lv_Room_Window%d.png", window));
     Img_Window->setTag(window);

@@ -9,8 +9,10 @@
 
 #include "common/DesignSpace.h"
 #include "common/FormattedText.h"
+#include "common/Globals.h"
 #include "common/NodeHelpers.h"
 #include "common/PhysicsHelpers.h"
+#include "common/PropTable.h"
 #include "common/SkeletonHelpers.h"
 #include "common/TapHelpers.h"
 #include "harness/harness.h"
@@ -371,6 +373,47 @@ const HelperCase kCases[] = {
              EXPECT_FALSE(call.loop);
              EXPECT_FLOAT_EQ(call.value, 1.0f);
          }
+     }},
+    {"PropRowsAreBuiltInTableOrderAtTheirEdgeOverTheDesignScale",
+     [](HelperTest& t) {
+         const int inset = I5_Width;
+         I5_Width = 132;
+         t.setWindow(2048, 768);
+         Sprite* middle = nullptr;
+         Sprite* left = nullptr;
+         Sprite* right = nullptr;
+         const PropRow rows[] = {
+             {&middle, "indcator.png", {100, 200}},
+             {&left, "General_shadow.png", {100, 300}, PropEdge::Left, 3},
+             {&right, "indcator.png", {900, 400}, PropEdge::Right, 2, 0.5f, {0.5f, 0}},
+         };
+         BuildProps(t.layer, rows);
+         I5_Width = inset;
+         ASSERT_TRUE(middle && left && right);
+         EXPECT_EQ(t.layer->getChildrenCount(), 3u);
+         EXPECT_LT(middle->getOrderOfArrival(), left->getOrderOfArrival());
+         EXPECT_LT(left->getOrderOfArrival(), right->getOrderOfArrival());
+         EXPECT_EQ(middle->getPosition(), Vec2(100, 200));
+         EXPECT_EQ(left->getPosition(), Vec2(100 - 132, 300));
+         EXPECT_EQ(right->getPosition(), Vec2(900 + 132, 400));
+         EXPECT_EQ(left->getFileName(), "General_shadow.png");
+         EXPECT_EQ(left->getLocalZOrder(), 3);
+         EXPECT_EQ(right->getLocalZOrder(), 2);
+         expectScale(middle, 2, 1);
+         expectScale(right, 1, 0.5f);
+         EXPECT_EQ(middle->getAnchorPoint(), Vec2(0.5f, 0.5f));
+         EXPECT_EQ(right->getAnchorPoint(), Vec2(0.5f, 0));
+     }},
+    {"PropRowOnASpriteScalesFromOne",
+     [](HelperTest& t) {
+         t.setWindow(2048, 1536);
+         Sprite* base = createSprite(t.layer, "indcator.png", Vec2(1, 2));
+         Sprite* onBase = nullptr;
+         EXPECT_EQ(MakeProp(base, {&onBase, "indcator.png", {7, 8}, PropEdge::None, -1, 0.8f}), onBase);
+         ASSERT_NE(onBase, nullptr);
+         EXPECT_EQ(onBase->getParent(), base);
+         EXPECT_EQ(onBase->getLocalZOrder(), -1);
+         expectScale(onBase, 0.8f, 0.8f);
      }},
 };
 
