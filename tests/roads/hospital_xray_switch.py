@@ -39,7 +39,12 @@ t += PULSE * 3
 for bone in range(2, 9):
     t = mend(t, bone)
 tap(t - PULSE + 0.3, *SWITCH)        # off between the last mend and its check 1 s later
-end = t + 3.5
+# The hall (return mode) opens 3 s after the last mend and takes input 1.1 s later:
+# its door and a frame answer there as on arrival.
+t += 4.6
+tap(t, 159, 436)                     # the door
+tap(t + 0.5, 586, 613)               # frame 1
+end = t + 1.0
 
 lines = [
     "# The x-ray picture, its switch off and on in the middle of the repair: ear 1 mended",
@@ -47,7 +52,8 @@ lines = [
     "# again while the veil fades (not taken), two bones tapped under the veil (nothing),",
     "# the switch on; ear 1 stays mended, ear 2 kept its taps (three more mend it); the",
     "# seven other bones mended, the switch off again before the last mend's check: the",
-    "# cat still cheers and the hall follows in return mode.",
+    "# cat still cheers and the hall follows in return mode, where the door and a frame",
+    "# answer too.",
     "# The scene is squeezed to 80 % about the window centre: a point (x, y) of it is at",
     "# (512 + 0.8 (x - 512), y) on screen.",
     "# Made by hospital_xray_switch.py.",
