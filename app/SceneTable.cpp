@@ -25,7 +25,6 @@
 
 #include "minigames/CommonScreen.h"
 #include "minigames/MiniGameDispatch.h"
-#include "minigames/MiniGame_StandIn.h"
 #include "minigames/MinigameLevel_Screen.h"
 #include "minigames/Minigame_HintView.h"
 
@@ -214,15 +213,13 @@ const NamedScene kNamedScenes[] = {
     {"MinigameLevel_Screen", miniGameMenu, nullptr},
     {"MinigameLevel_Screen/Minigame_HintView", miniGameMenu, openMiniGameHint},
     {"CommonScreen", miniGame<2, CommonScreen>, nullptr},
-    {"MiniGame_StandIn", miniGame<1, MiniGame_StandIn>, nullptr},
 };
 
 std::vector<NamedScene> allNamedScenes()
 {
     std::vector<NamedScene> rows(std::begin(kNamedScenes), std::end(kNamedScenes));
     for (const MiniGameRow& game : MiniGameTable())
-        if (!game.standsIn)
-            rows.push_back({game.className, [&game] { return dispatchedGame(game); }, nullptr});
+        rows.push_back({game.className, [&game] { return dispatchedGame(game); }, nullptr});
     return rows;
 }
 

@@ -19,8 +19,8 @@ struct NamedScene {
     void (*open)(lumen::Scene* room);
 };
 
-// Every named scene, in table order; the built mini-games come from the
-// dispatch, one row per game that does not stand in.
+// Every named scene, in table order; the mini-games come from the dispatch,
+// one row per game.
 std::span<const NamedScene> NamedScenes();
 // The row of that name, or null.
 const NamedScene* FindNamedScene(std::string_view name);

@@ -13,8 +13,7 @@ struct MiniGameRow {
     int number;             // the menu number, 1..20
     const char* className;  // the game's class (numbered apart from the menu from 7 on)
     Scene* (*createScene)();
-    bool standsIn;          // the game is not built yet: the stand-in game plays its number
-    const MiniGameValues* values; // the game's values row (the stand-in's for a stand-in row)
+    const MiniGameValues* values; // the game's values row
 };
 
 // The twenty rows, in menu order.

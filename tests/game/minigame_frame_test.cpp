@@ -1,6 +1,5 @@
 // The pieces every mini-game shares: the frame (top bar, listeners, back key,
-// looping effects), the star row, the cat dressings, the dispatch and its
-// stand-in game.
+// looping effects), the star row, the cat dressings, the dispatch.
 #include <map>
 #include <typeinfo>
 
@@ -103,7 +102,7 @@ protected:
     }
 };
 
-// A game the frame checks: every built game of the dispatch, and the stand-in.
+// A game the frame checks: every game of the dispatch.
 struct GameCase {
     std::string name;
     int number;
@@ -120,13 +119,7 @@ std::vector<GameCase> framedGames()
 {
     std::vector<GameCase> games;
     for (const MiniGameRow& row : MiniGameTable())
-        if (!row.standsIn)
-            games.push_back({row.className, row.number, row.createScene, row.values});
-    for (const MiniGameRow& row : MiniGameTable())
-        if (row.standsIn) {
-            games.push_back({"MiniGame_StandIn", row.number, row.createScene, row.values});
-            break;
-        }
+        games.push_back({row.className, row.number, row.createScene, row.values});
     return games;
 }
 
@@ -689,7 +682,7 @@ TEST_F(CatDressingTest, DamagedOutfitKeysShowNothingExtra)
     EXPECT_EQ(alphas(cat), expected);
 }
 
-// ---- the dispatch and the stand-in -----------------------------------------------
+// ---- the dispatch ----------------------------------------------------------------
 
 TEST_F(MiniGameFrameTest, TheDispatchStartsEachNumberWithoutATransition)
 {
@@ -700,12 +693,12 @@ TEST_F(MiniGameFrameTest, TheDispatchStartsEachNumberWithoutATransition)
         advance();
         Node* top = runningScene()->getTopLayer();
         ASSERT_NE(top, nullptr) << row.number;
-        EXPECT_EQ(dynamic_cast<MiniGame_StandIn*>(top) != nullptr, row.standsIn) << row.number;
-        EXPECT_NE(dynamic_cast<MiniGameFrame*>(top), nullptr) << row.number;
+        auto* game = dynamic_cast<MiniGameFrame*>(top);
+        ASSERT_NE(game, nullptr) << row.number;
+        EXPECT_EQ(&game->values(), row.values) << "the row's own game runs: " << row.className;
         EXPECT_FALSE(inTransition());
     }
     EXPECT_EQ(int(MiniGameTable().size()), 20);
-    EXPECT_EQ(sceneIs<MiniGame_StandIn>(), MiniGameTable().back().standsIn) << "the last number's game runs";
 }
 
 TEST_F(MiniGameFrameTest, TheDispatchDoesNothingForZeroAndTwentyOne)
@@ -716,18 +709,6 @@ TEST_F(MiniGameFrameTest, TheDispatchDoesNothingForZeroAndTwentyOne)
         advance();
         EXPECT_EQ(runningScene(), scene) << number;
     }
-}
-
-TEST_F(MiniGameFrameTest, TheStandInShowsItsNumberAndHasNothingToWin)
-{
-    MiniGame_StandIn* game = startGame<MiniGame_StandIn>(14);
-    ASSERT_NE(game, nullptr);
-    EXPECT_NE(game->Lbl_Number->getString().find("14"), std::string::npos);
-    EXPECT_NE(game->Lbl_Number->getString().find("Minigame_16DiggingForWorms"), std::string::npos);
-    tap(Vec2(512, 384));
-    advanceSeconds(30);
-    EXPECT_TRUE(sceneIs<MiniGame_StandIn>());
-    EXPECT_FALSE(IsMiniGamePlayed);
 }
 
 } // namespace

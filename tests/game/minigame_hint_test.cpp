@@ -61,10 +61,6 @@ TEST_P(InstructionPopupGameTest, ShowsSpeaksAndStartsTheGameOfItsNumber)
     Node* expected = row->createScene()->getTopLayer();
     ASSERT_NE(expected, nullptr);
     EXPECT_EQ(typeid(*started), typeid(*expected));
-    if (row->standsIn) {
-        ASSERT_TRUE(sceneIs<MiniGame_StandIn>());
-        EXPECT_NE(topLayer<MiniGame_StandIn>()->Lbl_Number->getString().find(c.className), std::string::npos);
-    }
     EXPECT_EQ(Which_Minigame_Selected, c.number);
     EXPECT_TRUE(dispatcher()->isEnabled()) << "the game takes input";
 }

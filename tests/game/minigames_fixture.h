@@ -5,7 +5,6 @@
 
 #include "minigames/CommonScreen.h"
 #include "minigames/MiniGame2.h"
-#include "minigames/MiniGame_StandIn.h"
 #include "minigames/MinigameLevel_Screen.h"
 #include "minigames/Minigame_HintView.h"
 #include "screens_fixture.h"

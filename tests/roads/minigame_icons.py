@@ -12,7 +12,7 @@ PLACEMENT = {1: (110, 1), 5: (110, 1), 10: (110, 1), 11: (110, 1), 12: (110, 1),
              17: (110, 1), 18: (44, 1), 19: (44, 1), 20: (44, 1), 6: (35, 1), 7: (35, 1), 8: (35, 1),
              9: (35, 1), 13: (160, 0.9), 15: (25, 0.9), 3: (0, 1), 4: (0, 1)}
 ROADS = {1: [1, 3, 4, 5], 2: [6, 7, 8, 9, 10], 3: [11, 12, 13, 14, 15], 4: [16, 17, 18, 19, 20]}
-# The class each number starts (the stand-in until its game is built).
+# The class each number starts.
 GAME = dispatch_rows()
 
 
@@ -53,7 +53,7 @@ def road(games):
     end = t + 0.5
     lines = ["# Made by minigame_icons.py: games %s from the menu, each through its popup's" %
              ", ".join(map(str, games)),
-             "# play to its game (or its stand-in), home and yes back to the menu."]
+             "# play to its game, home and yes back to the menu."]
     return script(lines, events, end) + "\n", expect
 
 

@@ -51,12 +51,9 @@ _SQUEEZE = 0.8
 
 
 def dispatch_rows():
-    """{menu number: class} of the dispatch; a stand-in row gives "MiniGame_StandIn"."""
+    """{menu number: class} of the dispatch."""
     text = open(os.path.join(_SOURCES, "MiniGameDispatch.cpp")).read()
-    rows = {}
-    for number, cls, stands_in in re.findall(r'\{(\d+), "(\w+)", [\w:]+, (true|false)', text):
-        rows[int(number)] = "MiniGame_StandIn" if stands_in == "true" else cls
-    return rows
+    return {int(number): cls for number, cls in re.findall(r'\{(\d+), "(\w+)", \w+::createScene,', text)}
 
 
 def values_row(cls):
