@@ -3,7 +3,6 @@
 // and the helicopter loop.
 #include "minigames/Minigame5.h"
 #include "minigames_fixture.h"
-#include "pet/ExitPopUp.h"
 #include "pet/UILayer.h"
 
 namespace {
@@ -223,12 +222,7 @@ TEST_F(BalloonGameTest, LeavingThroughTheExitPopupStopsTheHelicopter)
     advanceSeconds(1.1);
     EXPECT_EQ(game->loopingEffects(), std::vector<unsigned>{game->Heli_Sound_Id});
     unsigned heli = game->Heli_Sound_Id;
-    tap(centreOnScreen(game->Ui_Layer->Btn_Home));
-    advanceSeconds(0.3);
-    ExitPopUp* exit = plumtuft::test::findByType<ExitPopUp>(game->Ui_Layer);
-    ASSERT_NE(exit, nullptr);
-    tap(centreOnScreen(exit->Btn_Yes));
-    advanceSeconds(1.0);
+    leaveThroughTheExitPopup(game->Ui_Layer);
     ASSERT_TRUE(sceneIs<MinigameLevel_Screen>());
     std::vector<unsigned> playing = audioLog().playingEffects();
     EXPECT_EQ(std::find(playing.begin(), playing.end(), heli), playing.end());

@@ -90,16 +90,6 @@ protected:
         std::vector<unsigned> ids = const_cast<MiniGameFrameTest*>(this)->audioLog().playingEffects();
         return std::find(ids.begin(), ids.end(), id) != ids.end();
     }
-    // Home, then yes on the exit popup over the game's top bar.
-    void leaveThroughTheExitPopup(UILayer* bar)
-    {
-        tap(centreOnScreen(bar->Btn_Home));
-        advanceSeconds(0.3);
-        ExitPopUp* exit = findByType<ExitPopUp>(bar);
-        ASSERT_NE(exit, nullptr);
-        tap(centreOnScreen(exit->Btn_Yes));
-        advanceSeconds(1.0);
-    }
 };
 
 // A game the frame checks: every game of the dispatch.

@@ -5,7 +5,6 @@
 #include "minigames/MiniGame13.h"
 #include "minigames/Wander.h"
 #include "minigames_fixture.h"
-#include "pet/ExitPopUp.h"
 #include "pet/UILayer.h"
 
 namespace {
@@ -256,12 +255,7 @@ TEST_F(FrogGameTest, TheWinRunsOnceWhenTwoCatchesFallInItsFrameAndTheFliesStop)
 TEST_F(FrogGameTest, TheFliesStopWhenTheGameIsLeftThroughTheExitPopup)
 {
     unsigned flies = game->Flies_Sound_Id;
-    tap(centreOnScreen(game->Ui_Layer->Btn_Home));
-    advanceSeconds(0.3);
-    ExitPopUp* exit = plumtuft::test::findByType<ExitPopUp>(game->Ui_Layer);
-    ASSERT_NE(exit, nullptr);
-    tap(centreOnScreen(exit->Btn_Yes));
-    advanceSeconds(1.0);
+    leaveThroughTheExitPopup(game->Ui_Layer);
     ASSERT_TRUE(sceneIs<MinigameLevel_Screen>());
     std::vector<unsigned> playing = audioLog().playingEffects();
     EXPECT_EQ(std::find(playing.begin(), playing.end(), flies), playing.end());

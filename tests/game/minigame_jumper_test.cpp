@@ -3,7 +3,6 @@
 // fresh game, the win that stays won, and the accelerometer.
 #include "minigames/MiniGame15.h"
 #include "minigames_fixture.h"
-#include "pet/ExitPopUp.h"
 #include "pet/UILayer.h"
 
 namespace {
@@ -294,12 +293,7 @@ TEST_F(JumperGameTest, TheAccelerometerIsOnInTheGameChangesNothingAndIsOffOnceLe
     EXPECT_EQ(logCount("accelerometer0.5"), 1);
     EXPECT_EQ(game->Jumper_Skeleton->getPosition(), at);
     EXPECT_EQ(game->Step_Count, 0);
-    tap(centreOnScreen(game->Ui_Layer->Btn_Home));
-    advanceSeconds(0.3);
-    ExitPopUp* exit = findByType<ExitPopUp>(game->Ui_Layer);
-    ASSERT_NE(exit, nullptr);
-    tap(centreOnScreen(exit->Btn_Yes));
-    advanceSeconds(1.0);
+    leaveThroughTheExitPopup(game->Ui_Layer);
     ASSERT_TRUE(sceneIs<MinigameLevel_Screen>());
     EXPECT_FALSE(Device::isAccelerometerEnabled());
 }

@@ -7,6 +7,8 @@
 #include "minigames/MiniGame2.h"
 #include "minigames/MinigameLevel_Screen.h"
 #include "minigames/Minigame_HintView.h"
+#include "pet/ExitPopUp.h"
+#include "pet/UILayer.h"
 #include "screens_fixture.h"
 
 namespace minigames_test {
@@ -68,6 +70,17 @@ public:
         Which_Minigame_Selected = k;
         show(Game::createScene());
         return topLayer<Game>();
+    }
+
+    // Home, then yes on the exit popup over the game's top bar.
+    void leaveThroughTheExitPopup(UILayer* bar)
+    {
+        tap(centreOnScreen(bar->Btn_Home));
+        advanceSeconds(0.3);
+        ExitPopUp* exit = plumtuft::test::findByType<ExitPopUp>(bar);
+        ASSERT_NE(exit, nullptr);
+        tap(centreOnScreen(exit->Btn_Yes));
+        advanceSeconds(1.0);
     }
 };
 
