@@ -9,6 +9,15 @@ constexpr float kPulseScale = 0.7f;
 constexpr float kPulseStep = 0.1f;
 constexpr float kSwellStep = 0.3f;
 constexpr float kSwellScale = 0.9f;
+constexpr float kShrinkTime = 0.5f;
+
+Sprite* makeStar(Node* game, const char* image, Vec2 position, int z, float scaleX, float scaleY)
+{
+    Sprite* star = createSprite(game, image, position, z);
+    star->setScaleX(scaleX);
+    star->setScaleY(scaleY);
+    return star;
+}
 
 void showEarned(Node* game, const StarRow& row, int index, const StarEarn& how)
 {
@@ -42,12 +51,8 @@ void showEarned(Node* game, const StarRow& row, int index, const StarEarn& how)
 void BuildStarRow(Node* game, const StarRow& row, const std::vector<Vec2>& positions, int z, float scaleX,
                   float scaleY)
 {
-    for (int i = 0; i < row.size && i < int(positions.size()); ++i) {
-        Sprite* star = createSprite(game, row.images.empty, positions[i], z);
-        star->setScaleX(scaleX);
-        star->setScaleY(scaleY);
-        row.slots[i] = star;
-    }
+    for (int i = 0; i < row.size && i < int(positions.size()); ++i)
+        row.slots[i] = makeStar(game, row.images.empty, positions[i], z, scaleX, scaleY);
 }
 
 bool EarnStar(Node* game, const StarRow& row, int& count, const StarEarn& how)
@@ -68,20 +73,6 @@ void ClearStars(const StarRow& row, int& count, const char* sound)
     if (sound)
         SimpleAudioEngine::getInstance()->playEffect(sound, false, 1.0f, 0.0f, 1.0f);
 }
-
-namespace {
-
-constexpr float kShrinkTime = 0.5f;
-
-Sprite* makeStar(Node* game, const char* image, Vec2 position, int z, float scaleX, float scaleY)
-{
-    Sprite* star = createSprite(game, image, position, z);
-    star->setScaleX(scaleX);
-    star->setScaleY(scaleY);
-    return star;
-}
-
-} // namespace
 
 void BuildOverlayStarRow(Node* game, const OverlayStarRow& row, const std::vector<Vec2>& positions, int z,
                          float scaleX, float scaleY, OverlayOrder order)
